@@ -1,8 +1,45 @@
-#include <Python.h>
+// The module's entry point and its one execution step, which registers the
+// classes. Importing does nothing else: no file access, no network, no thread.
 
+#include <string>
+
+#include "backend/classes.h"
+#include "binding/errors.h"
+#include "binding/values.h"
+
+namespace vemra::norvale::python {
 namespace {
 
-int module_exec(PyObject*) { return 0; }
+// Appends `name` to the module's __all__ (making the list when it is missing)
+// and binds the module attribute of that name.
+void add_class(PyObject* module, const char* name, PyObject* cls) {
+  py::Ref all = py::Ref::steal(PyObject_GetAttrString(module, "__all__"));
+  if (!all) {
+    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) py::throw_error_already_set();
+    PyErr_Clear();
+    all = py::check(PyList_New(0));
+    py::set_attr(module, "__all__", all.get());
+  }
+  if (!PyList_Check(all.get())) py::raise_not_instance(all.get(), "list");
+
+  py::Ref text = py::make_str(name);
+  if (PyList_Append(all.get(), text.get()) < 0) {
+    py::raise_internal_failure("could not append __name__ to __all__: " +
+                               py::take_error_text());
+  }
+  py::set_attr(module, name, cls);
+}
+
+int module_exec(PyObject* module) {
+  return py::guarded(-1, [&] {
+    for (std::size_t i = 0; i < kClassCount; ++i) {
+      const auto id = static_cast<ClassId>(i);
+      PyTypeObject* cls = class_object_for_registration(id);
+      add_class(module, class_name(id), reinterpret_cast<PyObject*>(cls));
+    }
+    return 0;
+  });
+}
 
 PyModuleDef_Slot module_slots[] = {
     {Py_mod_exec, reinterpret_cast<void*>(module_exec)},
@@ -10,11 +47,20 @@ PyModuleDef_Slot module_slots[] = {
 };
 
 PyModuleDef module_def = {
-    PyModuleDef_HEAD_INIT, "_vemra_norvale", "", 0, nullptr, module_slots, nullptr, nullptr, nullptr,
+    PyModuleDef_HEAD_INIT,
+    "_vemra_norvale",
+    "",  // __doc__ is an empty text, not None
+    0,   // no per-module state
+    nullptr,
+    module_slots,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 }  // namespace
+}  // namespace vemra::norvale::python
 
 extern "C" __attribute__((visibility("default"))) PyObject* PyInit__vemra_norvale() {
-  return PyModuleDef_Init(&module_def);
+  return PyModuleDef_Init(&vemra::norvale::python::module_def);
 }
