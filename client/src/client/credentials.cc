@@ -1,0 +1,131 @@
+#include "client/credentials.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace vemra::norvale {
+namespace {
+
+void append_json_string(std::string& out, const std::string& text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (byte < 0x20) {
+          out += "\\u00";
+          out += kHex[byte >> 4];
+          out += kHex[byte & 0xf];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+bool is_folder(const std::filesystem::path& p) {
+  struct stat st{};
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Creates the missing folders above a file, topmost first.
+Result<void, IoError> make_parent_folders(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> to_make;
+  for (std::filesystem::path dir = folder; !dir.empty() && dir != dir.root_path();
+       dir = dir.parent_path()) {
+    if (::mkdir(dir.c_str(), 0700) == 0) break;
+    const int error = errno;
+    if (error == ENOENT) {
+      to_make.push_back(dir);
+      continue;
+    }
+    if (error == EEXIST && is_folder(dir)) break;
+    return err(IoError::from_errno(error));
+  }
+  for (auto it = to_make.rbegin(); it != to_make.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) == 0) continue;
+    const int error = errno;
+    if (error == EEXIST && is_folder(*it)) continue;
+    return err(IoError::from_errno(error));
+  }
+  return {};
+}
+
+Result<void, IoError> write_all(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return err(IoError::from_errno(errno));
+    }
+    if (n == 0) return err(IoError::other("failed to write whole buffer"));
+    done += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+// A link at the path keeps pointing where it did: the file it names is replaced.
+std::filesystem::path resolve_final_link(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return path;
+  std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+  if (ec) return path;
+  return target.is_absolute() ? target : path.parent_path() / target;
+}
+
+std::mutex write_mutex;
+std::atomic<unsigned> temp_counter{0};
+
+}  // namespace
+
+std::string encode_credentials(const Credentials& c) {
+  std::string out = "{\n  \"api_key\": ";
+  append_json_string(out, c.api_key);
+  out += ",\n  \"access_token\": ";
+  append_json_string(out, c.access_token);
+  out += ",\n  \"token_obtained_at\": ";
+  out += std::to_string(c.token_obtained_at);
+  out += "\n}";
+  return out;
+}
+
+Result<void, IoError> write_credentials_file(const Credentials& credentials,
+                                             const std::filesystem::path& path) {
+  std::lock_guard<std::mutex> lock(write_mutex);
+  const std::filesystem::path target = resolve_final_link(path);
+  const std::filesystem::path folder = target.parent_path();
+  if (!folder.empty()) VEMRA_TRY_VOID(make_parent_folders(folder));
+
+  const std::string bytes = encode_credentials(credentials);
+  std::filesystem::path temp = target;
+  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(temp_counter++);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return err(IoError::from_errno(errno));
+
+  Result<void, IoError> written = write_all(fd, bytes);
+  if (written.ok() && ::fsync(fd) != 0) written = err(IoError::from_errno(errno));
+  if (::close(fd) != 0 && written.ok()) written = err(IoError::from_errno(errno));
+  if (written.ok() && ::rename(temp.c_str(), target.c_str()) != 0)
+    written = err(IoError::from_errno(errno));
+  if (!written.ok()) ::unlink(temp.c_str());
+  return written;
+}
+
+}  // namespace vemra::norvale

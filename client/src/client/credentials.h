@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "client/client_error.h"
+#include "util/result.h"
+
+namespace vemra::norvale {
+
+// What a login leaves behind: the key it was made with, the token it got and
+// when (whole seconds since 1970-01-01 UTC).
+struct Credentials {
+  std::string api_key;
+  std::string access_token;
+  std::int64_t token_obtained_at = 0;
+
+  friend bool operator==(const Credentials&, const Credentials&) = default;
+};
+
+// The exact bytes of the credentials file: five lines, two-space indent,
+// keys in field order, no line feed at the end.
+std::string encode_credentials(const Credentials& credentials);
+
+// Writes the credentials file, creating missing parent folders (mode 0700).
+// The file (mode 0600) is replaced whole through a temporary file beside it,
+// so that no reader ever sees it half written; writes within one process are
+// serialised.
+Result<void, IoError> write_credentials_file(const Credentials& credentials,
+                                             const std::filesystem::path& path);
+
+}  // namespace vemra::norvale

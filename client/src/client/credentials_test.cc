@@ -1,0 +1,120 @@
+#include "client/credentials.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace vemra::norvale {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class CredentialsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vemra-credentials-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, ec);
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+};
+
+TEST(EncodeCredentials, WritesTheFixedLayout) {
+  const std::string bytes = encode_credentials({"k", "t", 1700000000});
+  EXPECT_EQ(bytes, "{\n  \"api_key\": \"k\",\n  \"access_token\": \"t\",\n  \"token_obtained_at\": 1700000000\n}");
+  EXPECT_EQ(bytes.size(), 78u);
+}
+
+TEST(EncodeCredentials, EscapesLikeJsonAndKeepsEverythingElse) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\"b\\c\x01", "a\\\"b\\\\c\\u0001"},
+      {"\b\t\n\f\r", "\\b\\t\\n\\f\\r"},
+      {"\x1f/\x7f\xc3\xa9", "\\u001f/\x7f\xc3\xa9"},
+  };
+  for (const auto& [key, escaped] : cases) {
+    const std::string bytes = encode_credentials({key, "t", 0});
+    EXPECT_NE(bytes.find("\"api_key\": \"" + escaped + "\","), std::string::npos) << bytes;
+  }
+  EXPECT_NE(encode_credentials({"k", "t", -5}).find("\"token_obtained_at\": -5\n}"), std::string::npos);
+}
+
+TEST_F(CredentialsFileTest, CreatesMissingFoldersAndAPrivateFile) {
+  const fs::path path = dir_ / "a" / "b" / "credentials.json";
+  ASSERT_TRUE(write_credentials_file({"k", "t", 1}, path).ok());
+  EXPECT_EQ(read_file(path), encode_credentials({"k", "t", 1}));
+  struct stat st{};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((dir_ / "a").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // Nothing but the file is left in its folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "a" / "b"), fs::directory_iterator()), 1);
+}
+
+TEST_F(CredentialsFileTest, ReplacesALongerFileWhole) {
+  const fs::path path = dir_ / "credentials.json";
+  std::ofstream(path) << std::string(500, 'x');
+  ASSERT_TRUE(write_credentials_file({"k", "t", 1}, path).ok());
+  EXPECT_EQ(read_file(path), encode_credentials({"k", "t", 1}));
+}
+
+TEST_F(CredentialsFileTest, WritesThroughALinkToItsTarget) {
+  const fs::path target = dir_ / "real.json";
+  const fs::path link = dir_ / "credentials.json";
+  fs::create_symlink(target, link);
+  ASSERT_TRUE(write_credentials_file({"k", "t", 2}, link).ok());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_file(target), encode_credentials({"k", "t", 2}));
+}
+
+TEST_F(CredentialsFileTest, ABareFileNameGoesToTheCurrentFolder) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_);
+  const auto written = write_credentials_file({"k", "t", 3}, "creds.json");
+  fs::current_path(previous);
+  ASSERT_TRUE(written.ok());
+  EXPECT_EQ(read_file(dir_ / "creds.json"), encode_credentials({"k", "t", 3}));
+}
+
+TEST_F(CredentialsFileTest, FailuresAreIoErrorsWithTheSystemText) {
+  std::ofstream(dir_ / "file") << "x";
+  const auto under_file = write_credentials_file({"k", "t", 1}, dir_ / "file" / "c.json");
+  ASSERT_FALSE(under_file.ok());
+  EXPECT_EQ(under_file.error().describe(), "File exists (os error 17)");
+
+  const auto deeper = write_credentials_file({"k", "t", 1}, dir_ / "file" / "x" / "c.json");
+  ASSERT_FALSE(deeper.ok());
+  EXPECT_EQ(deeper.error().describe(), "Not a directory (os error 20)");
+
+  fs::create_directory(dir_ / "is-a-folder");
+  const auto onto_folder = write_credentials_file({"k", "t", 1}, dir_ / "is-a-folder");
+  ASSERT_FALSE(onto_folder.ok());
+  EXPECT_EQ(onto_folder.error().os_code, EISDIR);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+
+  if (::geteuid() != 0) {  // root writes anywhere
+    fs::create_directory(dir_ / "ro");
+    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto denied = write_credentials_file({"k", "t", 1}, dir_ / "ro" / "c.json");
+    ASSERT_FALSE(denied.ok());
+    EXPECT_EQ(denied.error().os_code, EACCES);
+  }
+}
+
+}  // namespace
+}  // namespace vemra::norvale
