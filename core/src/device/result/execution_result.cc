@@ -4,10 +4,6 @@
 
 namespace vemra {
 
-UtcDateTime utc_now() {
-  return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
-}
-
 ExecutionResult ExecutionResult::create(std::string task_id, std::vector<Qubit> qubits,
                                         std::uint64_t shots, std::uint64_t num_bits,
                                         std::optional<std::string> annotation,

@@ -10,14 +10,9 @@
 
 #include "circuit/qubit.h"
 #include "device/result/bit_string.h"
+#include "util/utc_time.h"
 
 namespace vemra {
-
-// A UTC date and time with nanosecond resolution.
-using UtcDateTime = std::chrono::sys_time<std::chrono::nanoseconds>;
-
-// The current UTC wall-clock time.
-UtcDateTime utc_now();
 
 // How often each outcome was observed. The iteration order is undefined.
 using Counts = std::unordered_map<BitString, std::uint64_t>;
