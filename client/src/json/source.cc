@@ -1,0 +1,113 @@
+#include "json/source.h"
+
+#include <cstdio>
+
+namespace vemra::norvale::json {
+namespace {
+
+// Quotes and backslashes are escaped, and control characters are spelt out,
+// so that the text in a message reads back unambiguously.
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          char buffer[12];
+          std::snprintf(buffer, sizeof buffer, "\\u{%x}", static_cast<unsigned>(c));
+          out += buffer;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace
+
+std::string describe(const Token& token) {
+  switch (token.kind) {
+    case Token::Kind::Null: return "null";
+    case Token::Kind::Bool: return token.boolean ? "boolean `true`" : "boolean `false`";
+    case Token::Kind::Int: return "integer `" + std::to_string(token.int_value) + "`";
+    case Token::Kind::UInt: return "integer `" + std::to_string(token.uint_value) + "`";
+    // The same shortest form that the writer gives numbers.
+    case Token::Kind::Float: return "floating point `" + Value(token.float_value).dump() + "`";
+    case Token::Kind::String: return "string " + quoted(token.text);
+    case Token::Kind::Array: return "sequence";
+    case Token::Kind::Object: return "map";
+  }
+  return "value";
+}
+
+JsonError Source::invalid_type(const Token& found, std::string_view expected) const {
+  std::string text = "invalid type: " + describe(found) + ", expected ";
+  text += expected;
+  return fail(std::move(text));
+}
+
+Result<void, JsonError> Source::skip() {
+  VEMRA_TRY(const Token first, value());
+  return skip_rest(first);
+}
+
+Result<void, JsonError> Source::skip_rest(const Token& first) {
+  if (first.kind == Token::Kind::Array) {
+    while (true) {
+      VEMRA_TRY(const bool more, next_element());
+      if (!more) return {};
+      VEMRA_TRY_VOID(skip());
+    }
+  }
+  if (first.kind == Token::Kind::Object) {
+    while (true) {
+      VEMRA_TRY(const auto key, next_key());
+      if (!key) return {};
+      VEMRA_TRY_VOID(skip());
+    }
+  }
+  return {};
+}
+
+Result<Value, JsonError> Source::tree(const Token& first) {
+  switch (first.kind) {
+    case Token::Kind::Null: return Value(nullptr);
+    case Token::Kind::Bool: return Value(first.boolean);
+    case Token::Kind::Int: return Value(first.int_value);
+    case Token::Kind::UInt: return Value(first.uint_value);
+    case Token::Kind::Float: return Value(first.float_value);
+    case Token::Kind::String: return Value(std::string(first.text));
+    case Token::Kind::Array: {
+      Value array = Value::array();
+      while (true) {
+        VEMRA_TRY(const bool more, next_element());
+        if (!more) return array;
+        VEMRA_TRY(const Token element, value());
+        VEMRA_TRY(Value item, tree(element));
+        array.push_back(std::move(item));
+      }
+    }
+    case Token::Kind::Object: {
+      Value object = Value::object();
+      while (true) {
+        VEMRA_TRY(const auto key, next_key());
+        if (!key) return object;
+        std::string name(*key);
+        VEMRA_TRY(const Token member, value());
+        VEMRA_TRY(Value item, tree(member));
+        // A key given twice keeps its last value.
+        object[std::move(name)] = std::move(item);
+      }
+    }
+  }
+  return Value(nullptr);
+}
+
+}  // namespace vemra::norvale::json
