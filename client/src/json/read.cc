@@ -1,6 +1,6 @@
 #include "json/read.h"
 
-#include <limits>
+#include <utility>
 
 namespace vemra::norvale::json {
 
@@ -16,30 +16,33 @@ Result<void, JsonError> read_into(Source& source, const Token& first, bool& out)
   return {};
 }
 
-Result<void, JsonError> read_into(Source& source, const Token& first, std::int64_t& out) {
-  if (first.kind == Token::Kind::Int) {
-    out = first.int_value;
+namespace {
+
+// A JSON integer whose value T holds; a fraction or exponent fails even when
+// the number is whole.
+template <class T>
+Result<void, JsonError> read_integer(Source& source, const Token& first, T& out,
+                                     std::string_view name) {
+  const auto take = [&](auto value) -> Result<void, JsonError> {
+    if (!std::in_range<T>(value))
+      return err(source.fail("invalid value: integer `" + std::to_string(value) + "`, expected " +
+                             std::string(name)));
+    out = static_cast<T>(value);
     return {};
-  }
-  if (first.kind != Token::Kind::UInt) return err(source.invalid_type(first, "i64"));
-  if (first.uint_value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-    return err(source.fail("invalid value: integer `" + std::to_string(first.uint_value) +
-                           "`, expected i64"));
-  out = static_cast<std::int64_t>(first.uint_value);
-  return {};
+  };
+  if (first.kind == Token::Kind::Int) return take(first.int_value);
+  if (first.kind == Token::Kind::UInt) return take(first.uint_value);
+  return err(source.invalid_type(first, name));
+}
+
+}  // namespace
+
+Result<void, JsonError> read_into(Source& source, const Token& first, std::int64_t& out) {
+  return read_integer(source, first, out, "i64");
 }
 
 Result<void, JsonError> read_into(Source& source, const Token& first, std::uint64_t& out) {
-  if (first.kind == Token::Kind::UInt) {
-    out = first.uint_value;
-    return {};
-  }
-  if (first.kind != Token::Kind::Int) return err(source.invalid_type(first, "u64"));
-  if (first.int_value < 0)
-    return err(source.fail("invalid value: integer `" + std::to_string(first.int_value) +
-                           "`, expected u64"));
-  out = static_cast<std::uint64_t>(first.int_value);
-  return {};
+  return read_integer(source, first, out, "u64");
 }
 
 Result<void, JsonError> read_into(Source& source, const Token& first, double& out) {
