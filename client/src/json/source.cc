@@ -1,33 +1,12 @@
 #include "json/source.h"
 
-#include <cstdio>
-
 namespace vemra::norvale::json {
 namespace {
 
-// Quotes and backslashes are escaped, and control characters are spelt out,
-// so that the text in a message reads back unambiguously.
+// Quoted and escaped as the writer would write it, so that quotes,
+// backslashes and control characters in the text read back unambiguously.
 std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          char buffer[12];
-          std::snprintf(buffer, sizeof buffer, "\\u{%x}", static_cast<unsigned>(c));
-          out += buffer;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-  return out;
+  return Value(std::string(text)).dump(-1, ' ', false, Value::error_handler_t::replace);
 }
 
 }  // namespace
