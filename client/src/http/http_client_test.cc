@@ -165,6 +165,7 @@ TEST(HttpClient, HeaderValuesWithControlBytesAreLeftOutSilently) {
                   {"tab", "a\tb"},
                   {"high", "caf\xc3\xa9\xff"},
                   {"empty", ""},
+                  {"blank", " \t "},
                   {"basictoken", "t\nInjected: yes"},
                   {"Authorization", "Bearer t\r"},
                   {"nul", std::string("a\0b", 3)},
@@ -175,7 +176,8 @@ TEST(HttpClient, HeaderValuesWithControlBytesAreLeftOutSilently) {
   const auto received = server.requests().at(0);
   EXPECT_THAT(received.headers,
               ElementsAre(Pair("Host", ::testing::_), Pair("Accept", "*/*"), Pair("plain", "v"),
-                          Pair("tab", "a\tb"), Pair("high", "caf\xc3\xa9\xff"), Pair("empty", "")));
+                          Pair("tab", "a\tb"), Pair("high", "caf\xc3\xa9\xff"), Pair("empty", ""),
+                          Pair("blank", "")));
 }
 
 TEST(HttpClient, BuilderErrorsSendNothing) {

@@ -167,8 +167,8 @@ bool configure(CURL* easy, const Exchange& x, curl_slist* headers, RunState& sta
 
 // The header list for libcurl, with the fields libcurl would add on its own
 // removed: Expect for large bodies, and its default Content-Type for a POST
-// without a body. "Name;" is libcurl's way to send a field with an empty
-// value ("Name:" would remove the field).
+// without a body. libcurl takes "Name:" with nothing but blanks after it as
+// an order to remove the field; "Name;" sends it with an empty value.
 Slist header_list(const Headers& fields, bool& ok) {
   Slist list;
   ok = true;
@@ -183,7 +183,7 @@ Slist header_list(const Headers& fields, bool& ok) {
   };
   bool has_content_type = false;
   for (const auto& [name, value] : fields) {
-    append(value.empty() ? name + ";" : name + ": " + value);
+    append(trim(value).empty() ? name + ";" : name + ": " + value);
     has_content_type |= header_name_equals(name, "Content-Type");
   }
   append("Expect:");
