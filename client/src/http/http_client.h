@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "client/client_error.h"
+#include "client/duration.h"
+#include "http/proxy.h"
+#include "http/request.h"
+#include "http/response.h"
+#include "util/result.h"
+
+namespace vemra::norvale::http {
+
+class Transfer;
+
+// Decides, from the status of the final reply head, whether its body is read.
+// A body that is not read costs nothing: the exchange ends with the head.
+using ReadBody = std::function<bool(long status)>;
+inline bool always_read_body(long) { return true; }
+
+// An HTTP/1.1 client over libcurl. Requests block the calling thread; several
+// threads may send through one client at once, which must outlive them. Sequential requests reuse the
+// client's idle connections; separate clients never share one.
+//
+// Every request and every reply carries only what the caller gives plus
+// Host, Accept "*/*" and the body's Content-Type and Content-Length.
+// Redirects are followed up to 10 in a row, to http and https URLs only.
+class HttpClient {
+ public:
+  // `time_limit` bounds the wait for each reply's head (redirects included)
+  // and, again, the read of its body from the moment the head is complete.
+  // Proxies come from the environment, read once, here.
+  static Result<std::unique_ptr<HttpClient>, HttpError> create(Duration time_limit);
+  static Result<std::unique_ptr<HttpClient>, HttpError> create(Duration time_limit,
+                                                               ProxySettings proxies);
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Sends the request and waits for the final reply head; then reads the body
+  // when `read_body` asks for it. Fails with "builder error" for a request
+  // that cannot be built (a URL that does not parse or is not http or https,
+  // a body that cannot be encoded, an invalid header name), with "error
+  // sending request for url (...)" when no final head arrives in time, and
+  // with "error following redirect for url (...)" for a redirect it refuses.
+  // A failure while reading the body is kept in Response::body.
+  Result<Response, HttpError> send(const Request& request,
+                                   const ReadBody& read_body = always_read_body);
+
+  Duration time_limit() const { return time_limit_; }
+
+ private:
+  class Lease;
+  HttpClient(Duration time_limit, ProxySettings proxies);
+
+  Duration time_limit_;
+  ProxySettings proxies_;
+  std::mutex idle_mutex_;
+  // Transfers not in use, most recently returned last: taking from the back
+  // reuses the connection a previous request left open.
+  std::vector<std::unique_ptr<Transfer>> idle_;
+};
+
+}  // namespace vemra::norvale::http
