@@ -7,6 +7,8 @@
 
 namespace vemra {
 
+class DebugWriter;
+
 // A qubit number in a circuit.
 struct Qubit {
   std::uint32_t index = 0;
@@ -27,6 +29,10 @@ inline std::string display_text(PhysicalQubit q) { return "P" + std::to_string(q
 inline std::string debug_text(PhysicalQubit q) {
   return "PhysicalQubit(" + debug_text(q.qubit) + ")";
 }
+
+// The same texts inside composite debug texts, in either style.
+void write_debug(DebugWriter& w, Qubit q);
+void write_debug(DebugWriter& w, PhysicalQubit q);
 
 }  // namespace vemra
 

@@ -1,0 +1,42 @@
+#pragma once
+
+// Hashing for maps whose iteration order is not part of any interface: each
+// process draws its own random key once, so no caller can come to rely on an
+// order, and keys chosen by outside data cannot be aimed at one bucket.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace vemra {
+
+// The process-wide random key, drawn on first use.
+std::uint64_t process_hash_key();
+
+// A keyed finaliser that spreads every input bit over the whole result.
+constexpr std::uint64_t mix_hash(std::uint64_t value, std::uint64_t key) {
+  std::uint64_t z = value ^ key;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  z ^= z >> 31;
+  return z;
+}
+
+template <class T>
+struct SeededHash {
+  std::size_t operator()(const T& value) const {
+    return static_cast<std::size_t>(mix_hash(std::hash<T>{}(value), process_hash_key()));
+  }
+};
+
+template <class A, class B>
+struct SeededHash<std::pair<A, B>> {
+  std::size_t operator()(const std::pair<A, B>& value) const {
+    const std::uint64_t key = process_hash_key();
+    const std::uint64_t first = mix_hash(std::hash<A>{}(value.first), key);
+    return static_cast<std::size_t>(mix_hash(std::hash<B>{}(value.second), first));
+  }
+};
+
+}  // namespace vemra
