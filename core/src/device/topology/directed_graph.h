@@ -1,0 +1,85 @@
+#pragma once
+
+// A directed graph with node and edge weights, addressed by indices of a
+// fixed unsigned width. Elements are only ever added, so an index stays valid
+// for the graph's whole life. Each node keeps the list of its outgoing edges.
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace vemra {
+
+template <class N, class E, class Index = std::uint32_t>
+class DirectedGraph {
+ public:
+  using index_type = Index;
+
+  // Every value of Index is a usable index.
+  static constexpr std::size_t kMaxNodes = std::size_t{std::numeric_limits<Index>::max()} + 1;
+  static constexpr std::size_t kMaxEdges = kMaxNodes;
+
+  struct Edge {
+    Index source;
+    Index target;
+    E weight;
+  };
+
+  std::size_t node_count() const { return nodes_.size(); }
+  std::size_t edge_count() const { return edges_.size(); }
+
+  // Whether `count` more nodes (edges) would still have indices.
+  bool has_room_for_nodes(std::size_t count) const { return count <= kMaxNodes - nodes_.size(); }
+  bool has_room_for_edges(std::size_t count) const { return count <= kMaxEdges - edges_.size(); }
+
+  void reserve(std::size_t nodes, std::size_t edges) {
+    nodes_.reserve(nodes);
+    outgoing_.reserve(nodes);
+    edges_.reserve(edges);
+  }
+
+  // The new node's index, or nothing when every index is taken.
+  std::optional<Index> add_node(N weight) {
+    if (!has_room_for_nodes(1)) return std::nullopt;
+    const auto index = static_cast<Index>(nodes_.size());
+    nodes_.push_back(std::move(weight));
+    outgoing_.emplace_back();
+    return index;
+  }
+
+  // The new edge's index, or nothing when every index is taken. Both ends
+  // must be nodes of this graph.
+  std::optional<Index> add_edge(Index source, Index target, E weight) {
+    assert(source < nodes_.size() && target < nodes_.size());
+    if (!has_room_for_edges(1)) return std::nullopt;
+    const auto index = static_cast<Index>(edges_.size());
+    edges_.push_back(Edge{source, target, std::move(weight)});
+    outgoing_[source].push_back(index);
+    return index;
+  }
+
+  const N& node(Index index) const { return nodes_[index]; }
+  const std::vector<N>& nodes() const { return nodes_; }
+  const Edge& edge(Index index) const { return edges_[index]; }
+  const std::vector<Edge>& edges() const { return edges_; }
+  // Indices of the edges leaving `node`, in the order they were added.
+  const std::vector<Index>& outgoing(Index node) const { return outgoing_[node]; }
+
+  // The first edge source -> target, walking only the source's outgoing edges.
+  std::optional<Index> find_edge(Index source, Index target) const {
+    for (Index e : outgoing_[source]) {
+      if (edges_[e].target == target) return e;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<N> nodes_;
+  std::vector<Edge> edges_;
+  std::vector<std::vector<Index>> outgoing_;
+};
+
+}  // namespace vemra

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "circuit/qubit.h"
+#include "device/topology/directed_graph.h"
+#include "device/topology/topology_error.h"
+#include "util/result.h"
+#include "util/seeded_hash.h"
+
+namespace vemra {
+
+// A directed coupler from `source` to `target`.
+struct Coupling {
+  PhysicalQubit source;
+  PhysicalQubit target;
+  std::string name;
+  friend bool operator==(const Coupling&, const Coupling&) = default;
+};
+
+// The coupling graph of a device: one node per qubit, one directed edge per
+// coupler, labelled with the coupler's name. a -> b and b -> a are different
+// couplings; no qubit couples to itself and no ordered pair is coupled twice.
+class Topology {
+ public:
+  using Graph = DirectedGraph<PhysicalQubit, std::string>;
+  using NodeIndex = Graph::index_type;
+
+  // Checks everything before adding any coupling: a repeated qubit first,
+  // then coupling by coupling in order an unknown first or second qubit, a
+  // self coupling and a repeated ordered pair.
+  static Result<Topology, TopologyError> create(std::vector<PhysicalQubit> qubits,
+                                                std::vector<Coupling> couplings);
+
+  const Graph& graph() const { return graph_; }
+
+  // The qubits, in node order (the order they were given).
+  const std::vector<PhysicalQubit>& qubits() const { return graph_.nodes(); }
+  std::size_t coupling_count() const { return graph_.edge_count(); }
+
+  bool contains(PhysicalQubit qubit) const { return node_of(qubit).has_value(); }
+  std::optional<NodeIndex> node_of(PhysicalQubit qubit) const;
+  PhysicalQubit qubit_at(NodeIndex node) const { return graph_.node(node); }
+
+  // Whether the coupling source -> target exists.
+  bool has_coupling(PhysicalQubit source, PhysicalQubit target) const;
+
+  // Every coupling, in edge order, with its qubits and name.
+  std::vector<Coupling> couplings() const;
+
+ private:
+  Graph graph_;
+  std::unordered_map<PhysicalQubit, NodeIndex, SeededHash<PhysicalQubit>> node_of_qubit_;
+};
+
+}  // namespace vemra
