@@ -19,20 +19,24 @@ void write_debug(DebugWriter& w, const ClassicalType& ty) {
              ty.kind);
 }
 
-void write_debug(DebugWriter& w, const ClassicalVar& var) {
-  w.record("ClassicalVar")
-      .field("circuit_id", var.circuit_id)
-      .field("index", var.index)
-      .field("ty", var.ty)
+namespace {
+
+// Variables and values are both an index into one circuit's classical storage.
+template <class Slot>
+void write_slot(DebugWriter& w, std::string_view name, const Slot& slot) {
+  w.record(name)
+      .field("circuit_id", slot.circuit_id)
+      .field("index", slot.index)
+      .field("ty", slot.ty)
       .finish();
 }
 
+}  // namespace
+
+void write_debug(DebugWriter& w, const ClassicalVar& var) { write_slot(w, "ClassicalVar", var); }
+
 void write_debug(DebugWriter& w, const ClassicalValue& value) {
-  w.record("ClassicalValue")
-      .field("circuit_id", value.circuit_id)
-      .field("index", value.index)
-      .field("ty", value.ty)
-      .finish();
+  write_slot(w, "ClassicalValue", value);
 }
 
 void write_debug(DebugWriter& w, ControlScope scope) {
