@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "json/utf8.h"
+
 namespace vemra::norvale {
 namespace {
 
@@ -126,6 +128,48 @@ Result<void, IoError> write_credentials_file(const Credentials& credentials,
     written = err(IoError::from_errno(errno));
   if (!written.ok()) ::unlink(temp.c_str());
   return written;
+}
+
+bool token_is_fresh(std::int64_t now, std::int64_t obtained_at) {
+  std::int64_t age = 0;
+  if (__builtin_sub_overflow(now, obtained_at, &age)) return false;
+  return age < kTokenLifetimeSeconds;
+}
+
+namespace {
+
+Result<std::string, IoError> read_whole_file(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return err(IoError::from_errno(errno));
+  std::string bytes;
+  char buffer[8192];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return err(IoError::from_errno(error));
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!json::is_valid_utf8(bytes)) return err(IoError::other("stream did not contain valid UTF-8"));
+  return bytes;
+}
+
+}  // namespace
+
+Result<Credentials, ClientError> read_credentials_file(const std::filesystem::path& path) {
+  auto text = read_whole_file(path);
+  if (!text.ok())
+    return err(ClientError::auth("could not read credentials from " +
+                                 json::with_replacement_characters(path.native()) + ": " +
+                                 text.error().describe()));
+  auto credentials = json::from_text<Credentials>(text.value());
+  if (!credentials.ok()) return err(ClientError::json(std::move(credentials).error()));
+  return std::move(credentials).value();
 }
 
 }  // namespace vemra::norvale

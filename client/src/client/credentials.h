@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/client_error.h"
+#include "json/read.h"
 #include "util/result.h"
 
 namespace vemra::norvale {
@@ -19,6 +20,17 @@ struct Credentials {
   friend bool operator==(const Credentials&, const Credentials&) = default;
 };
 
+constexpr auto json_record(json::Of<Credentials>) {
+  return json::record<Credentials>("Credentials", json::field<&Credentials::api_key>("api_key"),
+                                   json::field<&Credentials::access_token>("access_token"),
+                                   json::field<&Credentials::token_obtained_at>("token_obtained_at"));
+}
+
+// A token is fresh while it is less than three hours old; a stamp in the
+// future counts as fresh, an age too large to compute as old.
+inline constexpr std::int64_t kTokenLifetimeSeconds = 10800;
+bool token_is_fresh(std::int64_t now, std::int64_t obtained_at);
+
 // The exact bytes of the credentials file: five lines, two-space indent,
 // keys in field order, no line feed at the end.
 std::string encode_credentials(const Credentials& credentials);
@@ -29,5 +41,9 @@ std::string encode_credentials(const Credentials& credentials);
 // serialised.
 Result<void, IoError> write_credentials_file(const Credentials& credentials,
                                              const std::filesystem::path& path);
+
+// Reads the credentials file: Auth when it cannot be read as UTF-8 text, Json
+// when the text is not a credentials document.
+Result<Credentials, ClientError> read_credentials_file(const std::filesystem::path& path);
 
 }  // namespace vemra::norvale

@@ -172,4 +172,11 @@ Result<Response, HttpError> HttpClient::send(const Request& request, const ReadB
   }
 }
 
+TransportFactory http_transports() {
+  return [](Duration time_limit) -> Result<std::unique_ptr<Transport>, HttpError> {
+    VEMRA_TRY(std::unique_ptr<HttpClient> client, HttpClient::create(time_limit));
+    return std::unique_ptr<Transport>(std::move(client));
+  };
+}
+
 }  // namespace vemra::norvale::http

@@ -10,16 +10,12 @@
 #include "http/proxy.h"
 #include "http/request.h"
 #include "http/response.h"
+#include "http/transport.h"
 #include "util/result.h"
 
 namespace vemra::norvale::http {
 
 class Transfer;
-
-// Decides, from the status of the final reply head, whether its body is read.
-// A body that is not read costs nothing: the exchange ends with the head.
-using ReadBody = std::function<bool(long status)>;
-inline bool always_read_body(long) { return true; }
 
 // An HTTP/1.1 client over libcurl. Requests block the calling thread; several
 // threads may send through one client at once, which must outlive them. Sequential requests reuse the
@@ -28,7 +24,7 @@ inline bool always_read_body(long) { return true; }
 // Every request and every reply carries only what the caller gives plus
 // Host, Accept "*/*" and the body's Content-Type and Content-Length.
 // Redirects are followed up to 10 in a row, to http and https URLs only.
-class HttpClient {
+class HttpClient final : public Transport {
  public:
   // `time_limit` bounds the wait for each reply's head (redirects included)
   // and, again, the read of its body from the moment the head is complete.
@@ -36,7 +32,7 @@ class HttpClient {
   static Result<std::unique_ptr<HttpClient>, HttpError> create(Duration time_limit);
   static Result<std::unique_ptr<HttpClient>, HttpError> create(Duration time_limit,
                                                                ProxySettings proxies);
-  ~HttpClient();
+  ~HttpClient() override;
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
@@ -48,7 +44,7 @@ class HttpClient {
   // with "error following redirect for url (...)" for a redirect it refuses.
   // A failure while reading the body is kept in Response::body.
   Result<Response, HttpError> send(const Request& request,
-                                   const ReadBody& read_body = always_read_body);
+                                   const ReadBody& read_body = always_read_body) override;
 
   Duration time_limit() const { return time_limit_; }
 
