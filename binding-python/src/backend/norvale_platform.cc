@@ -1,7 +1,165 @@
+#include <algorithm>
+
 #include "backend/classes.h"
+#include "backend/norvale_config.h"
+#include "backend/norvale_error.h"
+#include "backend/records.h"
+#include "binding/arguments.h"
+#include "binding/conversions.h"
+#include "binding/values.h"
+#include "client/login.h"
+#include "client/stored_credentials.h"
 
 namespace vemra::norvale::python {
 namespace {
+
+PlatformRecord& platform_of(PyObject* self) { return py::record_of<PlatformRecord>(self); }
+
+// Unwraps a client result or raises its error as NorvaleError.
+template <class T>
+T take(Result<T, ClientError> result) {
+  if (!result.ok()) raise_client_error(std::move(result).error());
+  return std::move(result).value();
+}
+
+// The four settings shared by login and from_credentials, converted in order.
+NorvaleConfig config_from_arguments(PyObject* domain, PyObject* save, PyObject* refresh,
+                                    PyObject* path) {
+  auto d = py::convert_argument("domain", [&] { return py::extract_optional_text(domain); });
+  auto s = py::convert_argument("save_credentials", [&] { return py::extract_optional_bool(save); });
+  auto r = py::convert_argument("auto_refresh", [&] { return py::extract_optional_bool(refresh); });
+  auto p = py::convert_argument("credentials_path", [&] { return py::extract_optional_text(path); });
+  return config_with_overrides(std::move(d), s, r, std::move(p));
+}
+
+constexpr const char* kLoginPositional[] = {"api_key"};
+constexpr const char* kSettings[] = {"domain", "save_credentials", "auto_refresh", "credentials_path"};
+constexpr py::Signature kLogin{"NorvalePlatform.login()", kLoginPositional, 1, kSettings};
+constexpr py::Signature kFromCredentials{"NorvalePlatform.from_credentials()", {}, 0, kSettings};
+constexpr const char* kGetBackendPositional[] = {"name"};
+constexpr py::Signature kGetBackend{"NorvalePlatform.get_backend()", kGetBackendPositional, 1};
+
+PyObject* login(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return py::guard([&] {
+    py::Arguments<5> arg;
+    py::match_arguments(kLogin, args, nargs, kwnames, arg);
+    const std::string api_key = py::convert_argument("api_key", [&] { return py::extract_text(arg[0]); });
+    NorvaleConfig config = config_from_arguments(arg[1], arg[2], arg[3], arg[4]);
+    std::string url = config.base_url();
+
+    const ClientEnvironment env = ClientEnvironment::system();
+    Credentials credentials = take(login_request(api_key, config, env));
+    if (config.save_credentials) {
+      auto written = write_credentials_file(credentials, config.credentials_path);
+      if (!written.ok()) raise_client_error(std::move(written).error());
+    }
+    auto client = take(NorvaleClient::create(std::move(config), std::move(credentials), env));
+    return wrap_platform({std::move(url), std::move(client)});
+  });
+}
+
+PyObject* from_credentials(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return py::guard([&] {
+    py::Arguments<4> arg;
+    py::match_arguments(kFromCredentials, args, nargs, kwnames, arg);
+    const NorvaleConfig config = config_from_arguments(arg[0], arg[1], arg[2], arg[3]);
+    auto client = take(load_stored_credentials(config));
+    return wrap_platform({config.base_url(), std::move(client)});
+  });
+}
+
+PyObject* list_backends(PyObject* self, PyObject*) {
+  return py::guard([&] {
+    std::vector<BackendRecord> records = take(platform_of(self).client->list_backends());
+    std::vector<py::Ref> backends;
+    backends.reserve(records.size());
+    for (BackendRecord& record : records) backends.push_back(wrap_backend(std::move(record)));
+    return py::make_list(std::move(backends));
+  });
+}
+
+PyObject* get_backend(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return py::guard([&] {
+    py::Arguments<1> arg;
+    py::match_arguments(kGetBackend, args, nargs, kwnames, arg);
+    std::string name = py::convert_argument("name", [&] { return py::extract_text(arg[0]); });
+    std::vector<BackendRecord> records = take(platform_of(self).client->list_backends());
+    auto found = std::find_if(records.begin(), records.end(),
+                              [&](const BackendRecord& r) { return r.name == name; });
+    if (found == records.end()) raise_client_error(ClientError::device_not_found(std::move(name)));
+    return wrap_backend(std::move(*found));
+  });
+}
+
+PyObject* platform_repr(PyObject* self) {
+  return py::guard([&] { return py::make_str("NorvalePlatform(url='" + platform_of(self).url + "')"); });
+}
+
+#define VEMRA_PRODUCTION_DOMAIN_DOC "`\"" VEMRA_NORVALE_PRODUCTION_DOMAIN "\"`"
+
+constexpr const char* kLoginDoc =
+    "login(api_key, *, domain=None, save_credentials=None, auto_refresh=None, "
+    "credentials_path=None)\n--\n\n"
+    "Authenticate with an API key and return a platform client.\n"
+    "\n"
+    "Credentials are saved to `~/.vemra/norvale/credentials.json` by default\n"
+    "so subsequent calls can use `from_credentials()`.\n"
+    "\n"
+    "# Arguments\n"
+    "* `api_key` - Your Norvale platform API key (openId).\n"
+    "* `domain` - Platform hostname (default: " VEMRA_PRODUCTION_DOMAIN_DOC ").\n"
+    "* `save_credentials` - Persist credentials to disk (default: `True`).\n"
+    "* `auto_refresh` - Re-login automatically on token expiry (default: `True`).\n"
+    "* `credentials_path` - Custom path for the credentials JSON file.\n"
+    "\n"
+    "# Raises\n"
+    "`NorvaleError` on authentication failure or network error.";
+
+constexpr const char* kFromCredentialsDoc =
+    "from_credentials(*, domain=None, save_credentials=None, auto_refresh=None, "
+    "credentials_path=None)\n--\n\n"
+    "Load previously saved credentials from disk and return a platform client.\n"
+    "\n"
+    "If the stored access token has expired, re-logs in automatically\n"
+    "using the saved API key (requires `auto_refresh=True`, the default).\n"
+    "\n"
+    "# Arguments\n"
+    "* `domain` - Platform hostname (default: " VEMRA_PRODUCTION_DOMAIN_DOC ").\n"
+    "* `save_credentials` - Persist refreshed credentials to disk (default: `True`).\n"
+    "* `auto_refresh` - Re-login automatically on token expiry (default: `True`).\n"
+    "* `credentials_path` - Custom path for the credentials JSON file.\n"
+    "\n"
+    "# Raises\n"
+    "`NorvaleError` if the credentials file is missing or the token has\n"
+    "expired and `auto_refresh=False`.";
+
+constexpr const char* kListBackendsDoc =
+    "list_backends($self)\n--\n\n"
+    "Fetch the full list of available quantum backends from the platform.\n"
+    "\n"
+    "# Returns\n"
+    "List of `NorvaleBackend` objects.";
+
+constexpr const char* kGetBackendDoc =
+    "get_backend($self, name)\n--\n\n"
+    "Return the backend with the given name.\n"
+    "\n"
+    "# Arguments\n"
+    "* `name` - Case-sensitive backend identifier (e.g. `\"norvale-kc\"`).\n"
+    "\n"
+    "# Raises\n"
+    "`NorvaleError` if no backend with that name exists.";
+
+PyMethodDef methods[] = {
+    {"login", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(login)),
+     METH_FASTCALL | METH_KEYWORDS | METH_STATIC, kLoginDoc},
+    {"from_credentials", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(from_credentials)),
+     METH_FASTCALL | METH_KEYWORDS | METH_STATIC, kFromCredentialsDoc},
+    {"list_backends", list_backends, METH_NOARGS, kListBackendsDoc},
+    {"get_backend", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(get_backend)),
+     METH_FASTCALL | METH_KEYWORDS, kGetBackendDoc},
+    {nullptr, nullptr, 0, nullptr},
+};
 
 constexpr const char* kDoc =
     "Synchronous client for the Norvale quantum cloud platform.\n"
@@ -12,7 +170,17 @@ constexpr const char* kDoc =
 }  // namespace
 
 py::Ref create_norvale_platform_class() {
-  return create_object_class("vemra_norvale.NorvalePlatform", kDoc, sizeof(PyObject), {});
+  return create_object_class(
+      "vemra_norvale.NorvalePlatform", kDoc, sizeof(py::Instance<PlatformRecord>),
+      {
+          {Py_tp_repr, reinterpret_cast<void*>(platform_repr)},
+          {Py_tp_methods, methods},
+          {Py_tp_dealloc, reinterpret_cast<void*>(py::dealloc_instance<PlatformRecord>)},
+      });
+}
+
+py::Ref wrap_platform(PlatformRecord record) {
+  return py::wrap_record(class_object(ClassId::NorvalePlatform), std::move(record));
 }
 
 }  // namespace vemra::norvale::python

@@ -6,8 +6,10 @@
 
 namespace vemra::norvale {
 
-// The host name of the platform's production web API.
-inline constexpr std::string_view kProductionDomain = "cloud.norvale.com";
+// The host name of the platform's production web API. A macro as well, so
+// that documentation texts can quote it.
+#define VEMRA_NORVALE_PRODUCTION_DOMAIN "cloud.norvale.com"
+inline constexpr std::string_view kProductionDomain = VEMRA_NORVALE_PRODUCTION_DOMAIN;
 
 // Where requests go and what happens to credentials. A plain value: the
 // client keeps its own copy and never changes it.
