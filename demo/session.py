@@ -1,8 +1,44 @@
-"""A short session with the _vemra_norvale module."""
+"""A short session with the _vemra_norvale module against a local fake of the
+Norvale platform: a real HTTPS server on 127.0.0.1 with a test certificate
+authority, trusted through SSL_CERT_FILE."""
 
-import _vemra_norvale as vn
+import os
+import sys
+import tempfile
 
-print("classes:", ", ".join(vn.__all__))
-for name in vn.__all__:
-    cls = getattr(vn, name)
-    print(f"  {cls.__module__}.{cls.__qualname__}")
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
+
+from fake_platform.demo_script import default_routes  # noqa: E402
+from fake_platform.platform import FakePlatform  # noqa: E402
+
+import _vemra_norvale as vn  # noqa: E402
+
+
+def main():
+    print("module classes:", ", ".join(vn.__all__))
+    with FakePlatform() as fp, tempfile.TemporaryDirectory() as home:
+        fp.script_routes(default_routes())
+        os.environ["SSL_CERT_FILE"] = fp.ca_file
+        credentials = os.path.join(home, "credentials.json")
+
+        platform = vn.NorvalePlatform.login("demo-api-key", domain=fp.domain, credentials_path=credentials)
+        print("logged in:", platform)
+        print("credentials file:", open(credentials).read().replace("\n", " "))
+
+        again = vn.NorvalePlatform.from_credentials(domain=fp.domain, credentials_path=credentials)
+        print("reloaded from the credentials file:", again)
+
+        print("backends:")
+        for backend in platform.list_backends():
+            print(f"  {backend!r:80} {backend.display_name!r}, toll {backend.toll}, "
+                  f"available {backend.is_available()}")
+
+        try:
+            platform.get_backend("norvale-zz")
+        except vn.NorvaleError as error:
+            print("get_backend('norvale-zz') ->", type(error).__name__, error)
+
+
+if __name__ == "__main__":
+    main()
