@@ -48,8 +48,10 @@ TEST_F(StoredCredentialsTest, AnOldTokenLogsInAgainWithTheStoredKey) {
     store(kNow - 10800);
     net.reply(200, R"({"code":0,"data":{"access_token":"new"}})");
     EXPECT_EQ(load(config(save)), "client");
-    ASSERT_EQ(net.sent().size(), 1u);
-    const auto* form = std::get_if<http::FormBody>(&net.sent()[0].request.body);
+    const auto sent = net.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto* form = std::get_if<http::FormBody>(&sent[0].request.body);
+    ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->fields[1].second, "key");
     EXPECT_EQ(testing::read_file(path),
               encode_credentials(save ? Credentials{"key", "new", kNow} : Credentials{"key", "tok", kNow - 10800}));
