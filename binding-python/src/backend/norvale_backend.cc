@@ -1,6 +1,8 @@
 #include "backend/classes.h"
 #include "backend/records.h"
+#include "backend/submit_arguments.h"
 #include "backend/value_classes.h"
+#include "binding/arguments.h"
 #include "binding/values.h"
 
 namespace vemra::norvale::python {
@@ -29,6 +31,49 @@ PyObject* is_available(PyObject* self, PyObject*) {
       [&] { return py::make_bool(backend_of(self).status.tag == DeviceStatus::Tag::Running); });
 }
 
+constexpr const char* kCircuitsAndShots[] = {"circuits", "shots"};
+constexpr const char* kModeKeyword[] = {"calibration_mode"};
+constexpr const char* kWithMode[] = {"circuits", "shots", "mode"};
+constexpr py::Signature kRun{"NorvaleBackend.run()", kCircuitsAndShots, 2, kModeKeyword};
+constexpr py::Signature kRunRaw{"NorvaleBackend.run_raw()", kCircuitsAndShots, 2};
+constexpr py::Signature kRunWithMode{"NorvaleBackend.run_with_mode()", kWithMode, 2};
+
+py::Ref submit_here(PyObject* self, SubmitArguments args, CalibrationMode mode) {
+  const BackendRecord& backend = backend_of(self);
+  return submit_task(*backend.client, std::move(args), backend.name, mode);
+}
+
+PyObject* run(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return py::guard([&] {
+    py::Arguments<3> arg;
+    py::match_arguments(kRun, args, nargs, kwnames, arg);
+    SubmitArguments submission = convert_submit_arguments(arg[0], arg[1]);
+    const CalibrationMode mode = convert_calibration_mode("calibration_mode", arg[2]);
+    return submit_here(self, std::move(submission), mode);
+  });
+}
+
+PyObject* run_raw(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return py::guard([&] {
+    py::Arguments<2> arg;
+    py::match_arguments(kRunRaw, args, nargs, kwnames, arg);
+    SubmitArguments submission = convert_submit_arguments(arg[0], arg[1]);
+    py::warn_deprecated("run_raw() is deprecated; use run(..., calibration_mode='disabled')");
+    return submit_here(self, std::move(submission), CalibrationMode::Disabled);
+  });
+}
+
+PyObject* run_with_mode(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return py::guard([&] {
+    py::Arguments<3> arg;
+    py::match_arguments(kRunWithMode, args, nargs, kwnames, arg);
+    SubmitArguments submission = convert_submit_arguments(arg[0], arg[1]);
+    const CalibrationMode mode = convert_calibration_mode("mode", py::none_as_absent(arg[2]));
+    py::warn_deprecated("run_with_mode() is deprecated; use run(..., calibration_mode=mode)");
+    return submit_here(self, std::move(submission), mode);
+  });
+}
+
 PyObject* backend_repr(PyObject* self) {
   return py::guard([&] {
     const BackendRecord& b = backend_of(self);
@@ -48,9 +93,49 @@ PyGetSetDef getset[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+constexpr const char* kRunDoc =
+    "run($self, circuits, shots, *, calibration_mode='auto')\n--\n\n"
+    "Submit circuits and return a task handle.\n"
+    "\n"
+    "Only superconducting devices and simulators can submit tasks. Readout error\n"
+    "mitigation is applied automatically on superconducting devices when data is\n"
+    "available and at most 14 qubits are measured (`\"auto\"` is the default).\n"
+    "\n"
+    "# Arguments\n"
+    "* `circuits` - List of TOVA circuit strings.\n"
+    "* `shots` - Number of measurement shots per circuit.\n"
+    "* `calibration_mode` - Keyword-only calibration policy: `\"auto\"` (default),\n"
+    "  `\"enabled\"`, or `\"disabled\"`. Accepts a string or `CalibrationMode` object.\n"
+    "  `\"enabled\"` rejects non-superconducting devices before submission;\n"
+    "  missing calibration data raises an error when retrieving results.\n"
+    "\n"
+    "# Returns\n"
+    "A `TaskHandle` that can be used to poll for results.";
+
+constexpr const char* kRunRawDoc =
+    "run_raw($self, circuits, shots)\n--\n\n"
+    "Deprecated alias for `run(..., calibration_mode=\"disabled\")`.";
+
+constexpr const char* kRunWithModeDoc =
+    "run_with_mode($self, circuits, shots, mode=None)\n--\n\n"
+    "Deprecated alias for `run(..., calibration_mode=mode)`.\n"
+    "`\"enabled\"` requires a superconducting backend; other types fail before submission.\n"
+    "\n"
+    "# Arguments\n"
+    "* `circuits` - List of TOVA circuit strings.\n"
+    "* `shots` - Number of measurement shots per circuit.\n"
+    "* `mode` - Calibration mode: `\"auto\"` (default), `\"enabled\"`, or `\"disabled\"`.\n"
+    "  Accepts either a plain string or a `CalibrationMode` object.";
+
 PyMethodDef methods[] = {
     {"is_available", is_available, METH_NOARGS,
      "is_available($self)\n--\n\nReturns `True` when the backend is in `\"running\"` status."},
+    {"run", py::as_method(run),
+     METH_FASTCALL | METH_KEYWORDS, kRunDoc},
+    {"run_raw", py::as_method(run_raw),
+     METH_FASTCALL | METH_KEYWORDS, kRunRawDoc},
+    {"run_with_mode", py::as_method(run_with_mode),
+     METH_FASTCALL | METH_KEYWORDS, kRunWithModeDoc},
     {nullptr, nullptr, 0, nullptr},
 };
 

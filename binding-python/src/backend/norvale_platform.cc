@@ -4,6 +4,7 @@
 #include "backend/norvale_config.h"
 #include "backend/norvale_error.h"
 #include "backend/records.h"
+#include "backend/submit_arguments.h"
 #include "binding/arguments.h"
 #include "binding/conversions.h"
 #include "binding/values.h"
@@ -14,13 +15,6 @@ namespace vemra::norvale::python {
 namespace {
 
 PlatformRecord& platform_of(PyObject* self) { return py::record_of<PlatformRecord>(self); }
-
-// Unwraps a client result or raises its error as NorvaleError.
-template <class T>
-T take(Result<T, ClientError> result) {
-  if (!result.ok()) raise_client_error(std::move(result).error());
-  return std::move(result).value();
-}
 
 // The four settings shared by login and from_credentials, converted in order.
 NorvaleConfig config_from_arguments(PyObject* domain, PyObject* save, PyObject* refresh,
@@ -38,6 +32,9 @@ constexpr py::Signature kLogin{"NorvalePlatform.login()", kLoginPositional, 1, k
 constexpr py::Signature kFromCredentials{"NorvalePlatform.from_credentials()", {}, 0, kSettings};
 constexpr const char* kGetBackendPositional[] = {"name"};
 constexpr py::Signature kGetBackend{"NorvalePlatform.get_backend()", kGetBackendPositional, 1};
+constexpr const char* kSubmitPositional[] = {"circuits", "shots", "device_name"};
+constexpr const char* kSubmitKeywords[] = {"calibration_mode"};
+constexpr py::Signature kSubmit{"NorvalePlatform.submit()", kSubmitPositional, 3, kSubmitKeywords};
 
 PyObject* login(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return py::guard([&] {
@@ -88,6 +85,17 @@ PyObject* get_backend(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
                               [&](const BackendRecord& r) { return r.name == name; });
     if (found == records.end()) raise_client_error(ClientError::device_not_found(std::move(name)));
     return wrap_backend(std::move(*found));
+  });
+}
+
+PyObject* submit(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return py::guard([&] {
+    py::Arguments<4> arg;
+    py::match_arguments(kSubmit, args, nargs, kwnames, arg);
+    SubmitArguments submission = convert_submit_arguments(arg[0], arg[1]);
+    std::string device = py::convert_argument("device_name", [&] { return py::extract_text(arg[2]); });
+    const CalibrationMode mode = convert_calibration_mode("calibration_mode", arg[3]);
+    return submit_task(*platform_of(self).client, std::move(submission), std::move(device), mode);
   });
 }
 
@@ -150,14 +158,33 @@ constexpr const char* kGetBackendDoc =
     "# Raises\n"
     "`NorvaleError` if no backend with that name exists.";
 
+constexpr const char* kSubmitDoc =
+    "submit($self, circuits, shots, device_name, *, calibration_mode='auto')\n--\n\n"
+    "Submit circuits without fetching a backend handle first.\n"
+    "\n"
+    "Equivalent to `platform.get_backend(device_name).run(circuits, shots,\n"
+    "calibration_mode=calibration_mode)`,\n"
+    "but skips the extra device-list network round-trip.\n"
+    "\n"
+    "# Arguments\n"
+    "* `circuits` - List of TOVA circuit strings.\n"
+    "* `shots` - Number of measurement shots per circuit.\n"
+    "* `device_name` - Target backend identifier.\n"
+    "* `calibration_mode` - Keyword-only policy: `\"auto\"` (default), `\"enabled\"`,\n"
+    "  or `\"disabled\"`, as a string or `CalibrationMode` object.\n"
+    "  Only superconducting devices and simulators can submit tasks;\n"
+    "  `\"enabled\"` rejects non-superconducting devices before submission.";
+
 PyMethodDef methods[] = {
-    {"login", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(login)),
+    {"login", py::as_method(login),
      METH_FASTCALL | METH_KEYWORDS | METH_STATIC, kLoginDoc},
-    {"from_credentials", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(from_credentials)),
+    {"from_credentials", py::as_method(from_credentials),
      METH_FASTCALL | METH_KEYWORDS | METH_STATIC, kFromCredentialsDoc},
     {"list_backends", list_backends, METH_NOARGS, kListBackendsDoc},
-    {"get_backend", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(get_backend)),
+    {"get_backend", py::as_method(get_backend),
      METH_FASTCALL | METH_KEYWORDS, kGetBackendDoc},
+    {"submit", py::as_method(submit),
+     METH_FASTCALL | METH_KEYWORDS, kSubmitDoc},
     {nullptr, nullptr, 0, nullptr},
 };
 

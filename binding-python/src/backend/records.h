@@ -6,6 +6,7 @@
 #include "binding/ref.h"
 #include "client/device_list.h"
 #include "client/norvale_client.h"
+#include "client/submission.h"
 
 namespace vemra::norvale::python {
 
@@ -18,5 +19,6 @@ struct PlatformRecord {
 // New instances holding the records; each takes its record over.
 py::Ref wrap_platform(PlatformRecord record);
 py::Ref wrap_backend(BackendRecord record);
+py::Ref wrap_task_handle(TaskRecord record);
 
 }  // namespace vemra::norvale::python

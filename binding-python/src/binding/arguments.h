@@ -34,6 +34,13 @@ void match_arguments(const Signature& sig, PyObject* const* args, Py_ssize_t nar
 void match_arguments(const Signature& sig, PyObject* args, PyObject* kwargs,
                      std::span<PyObject*> out);
 
+// A METH_FASTCALL | METH_KEYWORDS function, as the method table stores it.
+using FastcallFunction = PyObject* (*)(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                       PyObject* kwnames);
+inline PyCFunction as_method(FastcallFunction f) {
+  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(f));
+}
+
 // A parameter that treats an explicit None like no argument at all.
 inline PyObject* none_as_absent(PyObject* arg) { return arg == Py_None ? nullptr : arg; }
 

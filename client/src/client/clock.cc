@@ -15,6 +15,8 @@ class SystemClock final : public Clock {
     return std::max<std::int64_t>(secs, 0);
   }
 
+  UtcDateTime utc_now() override { return vemra::utc_now(); }
+
   Duration monotonic() override {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                         std::chrono::steady_clock::now().time_since_epoch())

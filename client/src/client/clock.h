@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client/duration.h"
+#include "util/utc_time.h"
 
 namespace vemra::norvale {
 
@@ -15,6 +16,8 @@ class Clock {
   // Wall clock: whole seconds since 1970-01-01 UTC, rounded down; 0 for a
   // clock that stands before 1970.
   virtual std::int64_t unix_seconds() = 0;
+  // Wall clock at its finest resolution.
+  virtual UtcDateTime utc_now() = 0;
   // A clock that never goes back, from an arbitrary origin; for waits.
   virtual Duration monotonic() = 0;
   // Blocks the calling thread.

@@ -13,6 +13,7 @@
 #include "client/config.h"
 #include "client/credentials.h"
 #include "client/environment.h"
+#include "client/submission.h"
 #include "http/transport.h"
 #include "json/read.h"
 #include "util/poisonable.h"
@@ -64,6 +65,12 @@ class NorvaleClient : public std::enable_shared_from_this<NorvaleClient> {
 
   // The platform's devices whose code names a platform device, in its order.
   Result<std::vector<BackendRecord>, ClientError> list_backends();
+
+  // Checks the arguments and the device, then sends the circuits in chunks of
+  // at most 50, one request each. Any failure gives only the error: ids of
+  // chunks already accepted are not returned.
+  Result<TaskRecord, ClientError> submit(std::vector<CircuitInput> circuits, std::uint64_t shots,
+                                         std::string device_name, CalibrationMode mode);
 
  private:
   NorvaleClient(NorvaleConfig config, Credentials credentials, ClientEnvironment env,

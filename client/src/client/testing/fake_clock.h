@@ -17,6 +17,10 @@ class FakeClock final : public Clock {
     std::lock_guard<std::mutex> lock(mutex_);
     return unix_;
   }
+  UtcDateTime utc_now() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return UtcDateTime(std::chrono::seconds(unix_)) + std::chrono::nanoseconds(mono_.nanos);
+  }
   Duration monotonic() override {
     std::lock_guard<std::mutex> lock(mutex_);
     return mono_;
