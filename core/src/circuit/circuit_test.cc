@@ -60,7 +60,7 @@ TEST(CircuitDebug, WholeCircuitWithSymbolsAndMatrices) {
   unitary->id.bytes = {0x67, 0xe5, 0x50, 0x44, 0x10, 0xb1, 0x42, 0x6f,
                        0x92, 0x47, 0xbb, 0x68, 0x0e, 0x5f, 0xe0, 0xc8};
   unitary->label = "u";
-  unitary->matrix = GateMatrix{GateMatrix::Numeric{Array2<std::complex<double>>(
+  unitary->matrix = GateMatrix{GateMatrix::Numeric{*Array2<std::complex<double>>::create(
       1, 2, {std::complex<double>(1.0, 0.0), std::complex<double>(0.0, -1.0)})}};
   unitary->num_qubits = 1;
 
@@ -84,7 +84,7 @@ TEST(CircuitDebug, WholeCircuitWithSymbolsAndMatrices) {
 TEST(CircuitDebug, SymbolicMatrixEntries) {
   using symbolic::Expr;
   const SymbolicComplex entry{Parameter{Expr::symbol("a")}, Parameter{Expr(0.0)}};
-  const GateMatrix matrix{GateMatrix::Symbolic{Array2<SymbolicComplex>(1, 1, {entry})}};
+  const GateMatrix matrix{GateMatrix::Symbolic{*Array2<SymbolicComplex>::create(1, 1, {entry})}};
   EXPECT_EQ(debug_text(matrix),
             "Symbolic([[SymbolicComplex { re: Parameter { expr: a }, im: Parameter { expr: 0 } "
             "}]])");

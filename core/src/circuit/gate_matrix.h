@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cassert>
 #include <complex>
 #include <cstddef>
+#include <limits>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -16,9 +17,14 @@ template <class T>
 class Array2 {
  public:
   Array2() = default;
-  Array2(std::size_t rows, std::size_t columns, std::vector<T> row_major)
-      : rows_(rows), columns_(columns), data_(std::move(row_major)) {
-    assert(data_.size() == rows_ * columns_);
+
+  // The array, or nothing when `row_major` does not hold exactly
+  // rows x columns values; the element reads rely on that.
+  static std::optional<Array2> create(std::size_t rows, std::size_t columns,
+                                      std::vector<T> row_major) {
+    if (columns != 0 && rows > std::numeric_limits<std::size_t>::max() / columns) return {};
+    if (row_major.size() != rows * columns) return {};
+    return Array2(rows, columns, std::move(row_major));
   }
 
   std::size_t rows() const { return rows_; }
@@ -28,6 +34,9 @@ class Array2 {
   }
 
  private:
+  Array2(std::size_t rows, std::size_t columns, std::vector<T> row_major)
+      : rows_(rows), columns_(columns), data_(std::move(row_major)) {}
+
   std::size_t rows_ = 0;
   std::size_t columns_ = 0;
   std::vector<T> data_;

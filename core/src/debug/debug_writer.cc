@@ -3,42 +3,13 @@
 #include <cstdio>
 
 #include "debug/number_text.h"
+#include "util/utf8.h"
 
 namespace vemra {
 
 namespace {
 
 void indent(std::string& out, int level) { out.append(static_cast<std::size_t>(level) * 4, ' '); }
-
-// Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
-std::size_t utf8_sequence_length(std::string_view s) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length;
-  std::uint32_t code;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (s.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (overlong || surrogate || code > 0x10FFFF) return 0;
-  return length;
-}
 
 void append_hex_escape(std::string& out, const char* format, unsigned value) {
   char buffer[16];
@@ -140,12 +111,13 @@ std::string quoted_text(std::string_view text) {
   std::string out = "\"";
   while (!text.empty()) {
     const auto byte = static_cast<unsigned char>(text[0]);
-    const std::size_t length = utf8_sequence_length(text);
-    if (length == 0) {
+    const auto character = decode_utf8(text, 0);
+    if (!character) {
       append_hex_escape(out, "\\x%02x", byte);
       text.remove_prefix(1);
       continue;
     }
+    const std::size_t length = character->length;
     switch (byte) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -154,11 +126,9 @@ std::string quoted_text(std::string_view text) {
       case '\t': out += "\\t"; break;
       case '\0': out += "\\0"; break;
       default:
-        if (byte < 0x20 || byte == 0x7F) {
-          append_hex_escape(out, "\\u{%x}", byte);
-        } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
-          // C1 control characters U+0080..U+009F.
-          append_hex_escape(out, "\\u{%x}", static_cast<unsigned char>(text[1]));
+        // C0 and C1 control characters, and DEL.
+        if (character->code < 0x20 || (character->code >= 0x7F && character->code < 0xA0)) {
+          append_hex_escape(out, "\\u{%x}", static_cast<unsigned>(character->code));
         } else {
           out.append(text.substr(0, length));
         }

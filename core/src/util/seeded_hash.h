@@ -23,19 +23,34 @@ constexpr std::uint64_t mix_hash(std::uint64_t value, std::uint64_t key) {
   return z;
 }
 
+// Hashes a sequence of values under the process key: each value is mixed
+// with the hash of those before it, so both order and count matter.
+class SeededHasher {
+ public:
+  SeededHasher() : state_(process_hash_key()) {}
+  void add(std::uint64_t value) { state_ = mix_hash(value, state_); }
+  std::size_t finish() const { return static_cast<std::size_t>(state_); }
+
+ private:
+  std::uint64_t state_;
+};
+
 template <class T>
 struct SeededHash {
   std::size_t operator()(const T& value) const {
-    return static_cast<std::size_t>(mix_hash(std::hash<T>{}(value), process_hash_key()));
+    SeededHasher hasher;
+    hasher.add(std::hash<T>{}(value));
+    return hasher.finish();
   }
 };
 
 template <class A, class B>
 struct SeededHash<std::pair<A, B>> {
   std::size_t operator()(const std::pair<A, B>& value) const {
-    const std::uint64_t key = process_hash_key();
-    const std::uint64_t first = mix_hash(std::hash<A>{}(value.first), key);
-    return static_cast<std::size_t>(mix_hash(std::hash<B>{}(value.second), first));
+    SeededHasher hasher;
+    hasher.add(std::hash<A>{}(value.first));
+    hasher.add(std::hash<B>{}(value.second));
+    return hasher.finish();
   }
 };
 

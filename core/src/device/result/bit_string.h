@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "device/result/word_vector.h"
 #include "util/result.h"
+#include "util/small_vector.h"
 
 namespace vemra {
 
@@ -33,7 +33,7 @@ class BitString {
  public:
   BitString() = default;  // no words
   explicit BitString(std::span<const std::uint64_t> words) : words_(words) {}
-  BitString(std::initializer_list<std::uint64_t> words) : words_(std::span(words)) {}
+  BitString(std::initializer_list<std::uint64_t> words) : words_(words) {}
 
   // Reads '0'/'1' text, highest bit first: the last character is bit 0. The
   // result holds ceil(length / 64) words.
@@ -43,7 +43,7 @@ class BitString {
   // are left out; words the bit string lacks are written as zeros.
   std::string to_text(std::uint64_t width) const;
 
-  std::span<const std::uint64_t> words() const { return words_.words(); }
+  std::span<const std::uint64_t> words() const { return {words_.data(), words_.size()}; }
 
   // Agrees with equality: covers the number of words, then the words in order.
   // Keyed per process, so no caller can rely on the order of a hashed map.
@@ -52,7 +52,9 @@ class BitString {
   friend bool operator==(const BitString& a, const BitString& b) { return a.words_ == b.words_; }
 
  private:
-  WordVector words_;
+  // Up to four words (256 bits) need no allocation: counts maps hold many keys.
+  using Words = SmallVector<std::uint64_t, 4>;
+  Words words_;
 };
 
 }  // namespace vemra

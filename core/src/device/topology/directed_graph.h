@@ -15,6 +15,9 @@ namespace vemra {
 
 template <class N, class E, class Index = std::uint32_t>
 class DirectedGraph {
+  static_assert(std::numeric_limits<Index>::digits < std::numeric_limits<std::size_t>::digits,
+                "the element limits below count one past the largest index in a size_t");
+
  public:
   using index_type = Index;
 
