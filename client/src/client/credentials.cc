@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "json/utf8.h"
+#include "util/utf8.h"
 
 namespace vemra::norvale {
 namespace {
@@ -155,7 +155,7 @@ Result<std::string, IoError> read_whole_file(const std::filesystem::path& path) 
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  if (!json::is_valid_utf8(bytes)) return err(IoError::other("stream did not contain valid UTF-8"));
+  if (!is_valid_utf8(bytes)) return err(IoError::other("stream did not contain valid UTF-8"));
   return bytes;
 }
 
@@ -165,7 +165,7 @@ Result<Credentials, ClientError> read_credentials_file(const std::filesystem::pa
   auto text = read_whole_file(path);
   if (!text.ok())
     return err(ClientError::auth("could not read credentials from " +
-                                 json::with_replacement_characters(path.native()) + ": " +
+                                 with_replacement_characters(path.native()) + ": " +
                                  text.error().describe()));
   auto credentials = json::from_text<Credentials>(text.value());
   if (!credentials.ok()) return err(ClientError::json(std::move(credentials).error()));

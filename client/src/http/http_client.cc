@@ -8,6 +8,7 @@
 #include "http/form_urlencoded.h"
 #include "http/transfer.h"
 #include "http/url.h"
+#include "json/write.h"
 
 namespace vemra::norvale::http {
 namespace {
@@ -37,11 +38,9 @@ Result<Prepared, HttpError> prepare(const Request& request) {
     if (is_sendable_header_value(value)) out.headers.emplace_back(name, value);
   }
   if (const auto* json = std::get_if<JsonBody>(&request.body)) {
-    try {
-      out.body = json->value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
-    } catch (const nlohmann::json::exception&) {  // text that is not UTF-8
-      return err(HttpError::builder());
-    }
+    auto text = json::write_compact(json->value);
+    if (!text.ok()) return err(HttpError::builder());  // text that is not UTF-8
+    out.body = std::move(text).value();
     if (!first_header(out.headers, "Content-Type"))
       out.headers.emplace_back("Content-Type", "application/json");
   } else if (const auto* form = std::get_if<FormBody>(&request.body)) {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "json/utf8.h"
+#include "util/utf8.h"
 
 namespace vemra::norvale::json {
 namespace {
@@ -237,8 +237,9 @@ Result<std::string_view, JsonError> TextSource::string() {
       return err(fail_at(pos_, "control character (\\u0000-\\u001F) found while parsing a string"));
     std::size_t length = 1;
     if (c >= 0x80) {
-      length = utf8_sequence_length(text_, pos_);
-      if (length == 0) return err(fail_at(pos_, "invalid unicode code point"));
+      const auto character = decode_utf8(text_, pos_);
+      if (!character) return err(fail_at(pos_, "invalid unicode code point"));
+      length = character->length;
     }
     if (decoded) scratch_.append(text_.substr(pos_, length));
     pos_ += length;

@@ -1,6 +1,6 @@
 #include "json/write.h"
 
-#include "json/utf8.h"
+#include "util/utf8.h"
 
 namespace vemra::norvale::json {
 namespace {

@@ -44,4 +44,28 @@ std::optional<Utf8Char> decode_utf8_ending_at(std::string_view text, std::size_t
   return found;
 }
 
+bool is_valid_utf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = decode_utf8(text, at);
+    if (!c) return false;
+    at += c->length;
+  }
+  return true;
+}
+
+std::string with_replacement_characters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (const auto c = decode_utf8(text, at)) {
+      out.append(text, at, c->length);
+      at += c->length;
+    } else {
+      out += "\xef\xbf\xbd";
+      ++at;
+    }
+  }
+  return out;
+}
+
 }  // namespace vemra

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vemra {
@@ -22,5 +23,12 @@ std::optional<Utf8Char> decode_utf8(std::string_view text, std::size_t at);
 // The well-formed character whose last byte is text[end], or nothing. Reads
 // no byte before the start of the text.
 std::optional<Utf8Char> decode_utf8_ending_at(std::string_view text, std::size_t end);
+
+// Whether every byte of the text belongs to a well-formed character.
+bool is_valid_utf8(std::string_view text);
+
+// The text with each byte that starts no well-formed character replaced by
+// U+FFFD, for showing bytes such as file paths in messages.
+std::string with_replacement_characters(std::string_view text);
 
 }  // namespace vemra
