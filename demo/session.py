@@ -34,6 +34,12 @@ def main():
             print(f"  {backend!r:80} {backend.display_name!r}, toll {backend.toll}, "
                   f"available {backend.is_available()}")
 
+        backend = platform.get_backend("norvale-ka")
+        task = backend.run(["H Q0\nCZ Q0 Q1\nM Q0\nM Q1", "X Q0\nM Q0"], shots=1000)
+        print("submitted:", task, "task ids", task.task_ids, "at", task.submitted_at)
+        direct = platform.submit(["H Q0\nM Q0"], 100, "norvale_sim", calibration_mode="disabled")
+        print("submitted without a backend object:", direct)
+
         try:
             platform.get_backend("norvale-zz")
         except vn.NorvaleError as error:
