@@ -1,5 +1,7 @@
 #include "client/duration.h"
 
+#include <cmath>
+
 namespace vemra::norvale {
 namespace {
 
@@ -19,6 +21,20 @@ std::string with_fraction(std::uint64_t whole, std::uint32_t fraction, int digit
 }
 
 }  // namespace
+
+std::optional<Duration> duration_from_seconds(double seconds) {
+  constexpr double kTwoTo64 = 18446744073709551616.0;
+  if (!(seconds >= 0) || !(seconds < kTwoTo64)) return std::nullopt;  // NaN fails both
+  const double whole = std::floor(seconds);
+  auto secs = static_cast<std::uint64_t>(whole);
+  // Exact: a double minus its floor loses nothing.
+  auto nanos = static_cast<std::uint64_t>(std::llround((seconds - whole) * 1e9));
+  if (nanos >= Duration::kNanosPerSec) {
+    secs += 1;
+    nanos -= Duration::kNanosPerSec;
+  }
+  return Duration{secs, static_cast<std::uint32_t>(nanos)};
+}
 
 std::string format_duration(Duration d) {
   if (d.secs > 0) return with_fraction(d.secs, d.nanos, 9, "s");

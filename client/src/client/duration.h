@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vemra::norvale {
@@ -22,6 +23,17 @@ struct Duration {
 
   friend constexpr auto operator<=>(const Duration&, const Duration&) = default;
 };
+
+// a - b, or zero when b is the later one.
+constexpr Duration saturating_sub(Duration a, Duration b) {
+  if (a <= b) return {};
+  if (a.nanos >= b.nanos) return {a.secs - b.secs, a.nanos - b.nanos};
+  return {a.secs - b.secs - 1, a.nanos + Duration::kNanosPerSec - b.nanos};
+}
+
+// A number of seconds as a duration, to the nearest nanosecond; nothing for
+// a negative, NaN or infinite value, or one of 2^64 seconds or more.
+std::optional<Duration> duration_from_seconds(double seconds);
 
 // The shortest-unit text of a duration: "120s", "2.5s", "250ms", "1.5µs", "0ns".
 std::string format_duration(Duration d);

@@ -13,7 +13,9 @@
 #include "client/config.h"
 #include "client/credentials.h"
 #include "client/environment.h"
+#include "client/result_query.h"
 #include "client/submission.h"
+#include "device/result/execution_result.h"
 #include "http/transport.h"
 #include "json/read.h"
 #include "util/poisonable.h"
@@ -71,6 +73,15 @@ class NorvaleClient : public std::enable_shared_from_this<NorvaleClient> {
   // chunks already accepted are not returned.
   Result<TaskRecord, ClientError> submit(std::vector<CircuitInput> circuits, std::uint64_t shots,
                                          std::string device_name, CalibrationMode mode);
+
+  // One result query for the task ids; the envelope is left to the caller.
+  Result<ApiResponse<QueryResponseData>, ClientError> find_results(
+      const std::vector<std::string>& task_ids);
+
+  // The finished results among the reply's entries, in the reply's order.
+  // Results are counted, not matched to the ids asked for.
+  Result<std::vector<ExecutionResult>, ClientError> fetch_results(
+      const std::vector<std::string>& task_ids, std::uint64_t shots);
 
  private:
   NorvaleClient(NorvaleConfig config, Credentials credentials, ClientEnvironment env,

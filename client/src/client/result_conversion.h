@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "circuit/qubit.h"
+#include "device/result/execution_result.h"
+#include "json/source.h"
+
+namespace vemra::norvale {
+
+// The measured qubits in bit order and the outcome counts read from shot rows.
+struct ShotCounts {
+  std::vector<Qubit> qubits;
+  Counts counts;
+};
+
+// Shot rows: the first row names the measured qubits (non-negative integers,
+// taken modulo 2^32; anything else passed over), every later row of exactly
+// that many elements is one shot, where only the integer 1 reads as 1.
+// Nothing when no qubit or no shot could be read.
+std::optional<ShotCounts> counts_from_result_status(const json::Value& rows);
+
+// A table from outcome text to probability: an object, or a string holding
+// the JSON text of one. Entries whose values are not numbers are passed over.
+using ProbabilityTable = std::unordered_map<std::string, double>;
+std::optional<ProbabilityTable> probabilities_from_value(const json::Value& value);
+
+// A finished result from counts: made, started, finished and with its
+// probabilities. Nothing for empty counts.
+std::optional<ExecutionResult> build_counts_result(std::string task_id, std::uint64_t shots,
+                                                   std::vector<Qubit> qubits, Counts counts);
+
+// A finished result from a probability table: each outcome counted as
+// probability times shots, rounded. The width is that of the longest key
+// that reads as an outcome, so no key is cut short and no two outcomes merge.
+// Nothing for an empty table or a width of 0.
+std::optional<ExecutionResult> result_from_probabilities(std::string task_id, std::uint64_t shots,
+                                                         const ProbabilityTable& table);
+
+}  // namespace vemra::norvale

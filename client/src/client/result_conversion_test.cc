@@ -1,0 +1,121 @@
+#include "client/result_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "json/read.h"
+
+namespace vemra::norvale {
+namespace {
+
+json::Value tree(const std::string& text) { return json::parse(text).value(); }
+
+// Counts as {text at the given width: count}, for comparing.
+std::map<std::string, std::uint64_t> as_texts(const Counts& counts, std::uint64_t width) {
+  std::map<std::string, std::uint64_t> out;
+  for (const auto& [bits, n] : counts) out[bits.to_text(width)] = n;
+  return out;
+}
+
+std::vector<std::uint32_t> indices(const std::vector<Qubit>& qubits) {
+  std::vector<std::uint32_t> out;
+  for (Qubit q : qubits) out.push_back(q.index);
+  return out;
+}
+
+TEST(CountsFromResultStatus, ReadsShotRowsInBitOrder) {
+  struct Case {
+    const char* rows;
+    std::vector<std::uint32_t> qubits;
+    std::map<std::string, std::uint64_t> counts;
+  };
+  const Case cases[] = {
+      {"[[0,1],[0,1],[1,1],[0,1]]", {0, 1}, {{"10", 2}, {"11", 1}}},
+      {"[[5],[1],[0],[1]]", {5}, {{"1", 2}, {"0", 1}}},
+      {R"([[0,-1,2.0,"3",4],[1,0],[1,1,1],[0]])", {0, 4}, {{"01", 1}}},
+      {"[[4294967297],[1]]", {1}, {{"1", 1}}},
+      {R"([[0],[true],["1"],[1.0],[2],[null],[1]])", {0}, {{"0", 5}, {"1", 1}}},
+      {"[[3,1],[1,0],[1,0],[1,0]]", {3, 1}, {{"01", 3}}},
+  };
+  for (const Case& c : cases) {
+    auto read = counts_from_result_status(tree(c.rows));
+    ASSERT_TRUE(read) << c.rows;
+    EXPECT_EQ(indices(read->qubits), c.qubits) << c.rows;
+    EXPECT_EQ(as_texts(read->counts, read->qubits.size()), c.counts) << c.rows;
+  }
+}
+
+TEST(CountsFromResultStatus, GivesNothingForUnusableRows) {
+  for (const char* rows : {"[[0,1]]", "[1,[0]]", "{}", "null", "[[],[1]]", "[[-1],[1]]",
+                           "[[0,1],[1],[1,1,1]]", R"("[[0],[1]]")"})
+    EXPECT_FALSE(counts_from_result_status(tree(rows))) << rows;
+}
+
+TEST(CountsFromResultStatus, HandlesMoreThan64Qubits) {
+  std::string row = "[", shot = "[";
+  for (int i = 0; i < 70; ++i) {
+    row += (i ? "," : "") + std::to_string(i);
+    shot += i ? (i == 69 ? ",1" : ",0") : "1";
+  }
+  auto read = counts_from_result_status(tree("[" + row + "]," + shot + "]]"));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(as_texts(read->counts, 70), (std::map<std::string, std::uint64_t>{
+                                            {"1" + std::string(68, '0') + "1", 1}}));
+}
+
+TEST(ProbabilitiesFromValue, TakesObjectsAndJsonText) {
+  EXPECT_EQ(probabilities_from_value(tree(R"({"01":0.5,"11":1,"x":"a"})")),
+            (ProbabilityTable{{"01", 0.5}, {"11", 1.0}}));
+  EXPECT_EQ(probabilities_from_value(tree(R"("{\"0\": 1}")")), (ProbabilityTable{{"0", 1.0}}));
+  EXPECT_EQ(probabilities_from_value(tree(R"({"a":null})")), ProbabilityTable{});
+  for (const char* value : {R"("not json")", R"("[1]")", "[1]", "5", "null", R"(" {} x")"})
+    EXPECT_FALSE(probabilities_from_value(tree(value))) << value;
+  std::string deep(200, '[');
+  EXPECT_FALSE(probabilities_from_value(json::Value(deep + std::string(200, ']'))));
+}
+
+TEST(ResultFromProbabilities, CountsProbabilityTimesShots) {
+  struct Case {
+    ProbabilityTable table;
+    std::uint64_t shots;
+    std::uint64_t width;
+    std::map<std::string, std::uint64_t> counts;
+  };
+  const Case cases[] = {
+      {{{"01", 0.5}, {"11", 0.5}}, 1000, 2, {{"01", 500}, {"11", 500}}},
+      {{{"0", 0.0005}}, 1000, 1, {{"0", 1}}},
+      {{{"1", 0.0004}}, 1000, 1, {}},
+      {{{"1", -0.5}, {"0", 2.0}}, 100, 1, {{"0", 200}}},
+      {{{"1", std::nan("")}, {"0", 1e300}}, 100, 1, {{"0", 18446744073709551615ull}}},
+      {{{"1x", 0.5}, {"10", 0.5}}, 10, 2, {{"10", 5}}},
+      // Keys of mixed length: the widest one that reads sets the width.
+      {{{"1", 0.25}, {"110", 0.75}, {"abcdefgh", 0.1}}, 100, 3, {{"001", 25}, {"110", 75}}},
+  };
+  for (const Case& c : cases) {
+    auto result = result_from_probabilities("t", c.shots, c.table);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->num_bits, c.width);
+    EXPECT_EQ(result->qubits.size(), c.width);
+    EXPECT_EQ(as_texts(result->counts, c.width), c.counts);
+    EXPECT_EQ(result->probabilities.has_value(), !c.counts.empty());
+    EXPECT_EQ(result->status.kind(), ExecutionStatus::Kind::Completed);
+    EXPECT_TRUE(result->started_at && result->finished_at);
+  }
+  EXPECT_FALSE(result_from_probabilities("t", 10, {}));
+  EXPECT_FALSE(result_from_probabilities("t", 10, {{"", 1.0}}));
+}
+
+TEST(BuildCountsResult, FinishesWithProbabilities) {
+  Counts counts{{BitString{1}, 3}, {BitString{0}, 1}};
+  auto result = build_counts_result("task", 1000, {Qubit{4}, Qubit{0}}, counts);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->task_id, "task");
+  EXPECT_EQ(result->shots, 1000u);
+  EXPECT_EQ(result->num_bits, 2u);
+  EXPECT_EQ(result->probabilities->at(BitString{1}), 0.75);
+  EXPECT_FALSE(build_counts_result("task", 1, {Qubit{0}}, {}));
+}
+
+}  // namespace
+}  // namespace vemra::norvale

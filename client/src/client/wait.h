@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "client/client_error.h"
+#include "client/duration.h"
+#include "client/submission.h"
+#include "device/result/execution_result.h"
+#include "util/result.h"
+
+namespace vemra::norvale {
+
+// Polls the result query for all of the task's ids until one reply holds as
+// many finished results as there are ids, or the timeout passes. At least one
+// query is made; nothing gathered is returned on a timeout.
+Result<std::vector<ExecutionResult>, ClientError> wait_for_results(const TaskRecord& task,
+                                                                   Duration timeout,
+                                                                   Duration poll_interval);
+
+}  // namespace vemra::norvale
