@@ -2,10 +2,10 @@
 
 import json
 import os
-import selectors
-import subprocess
 import sys
 from dataclasses import dataclass
+
+from helper_process import HelperProcess, HelperProcessError
 
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "server.py")
 HOST = "127.0.0.1"
@@ -45,41 +45,28 @@ class ConnectProxy:
     """
 
     def __init__(self):
-        self._proc = None
+        self._child = None
         self.port = None
 
     def start(self):
-        if self.alive():
-            return self
-        if self._proc is not None:
-            self.shutdown()
-        # -I: the test's PYTHON* variables and site packages stay out of it.
-        self._proc = subprocess.Popen([sys.executable, "-I", SERVER],
-                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        ready = self._read_line(START_TIMEOUT)
-        if not ready:
-            self._kill()
-            raise ConnectProxyError("the proxy did not start")
-        self.port = json.loads(ready)["port"]
+        if self._child is None:
+            # -I: the test's PYTHON* variables and site packages stay out of it.
+            try:
+                self._child = HelperProcess([sys.executable, "-I", SERVER], START_TIMEOUT)
+            except HelperProcessError:
+                raise ConnectProxyError("the proxy did not start") from None
+            self.port = self._child.ready["port"]
         return self
 
     def alive(self):
-        return self._proc is not None and self._proc.poll() is None
+        return self._child is not None and self._child.alive()
 
     def shutdown(self):
         """Ends the proxy process (it ends with its standard input) and waits for it."""
-        if self._proc is None:
+        if self._child is None:
             return
-        try:
-            self._proc.stdin.close()
-        except OSError:
-            pass
-        try:
-            self._proc.wait(timeout=EXIT_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self._kill()
-        self._proc.stdout.close()
-        self._proc = None
+        self._child.stop(timeout=EXIT_TIMEOUT)
+        self._child = None
 
     def __enter__(self):
         return self.start()
@@ -106,24 +93,11 @@ class ConnectProxy:
     def _command(self, name):
         if not self.alive():
             raise ConnectProxyError("the proxy is not running")
-        self._proc.stdin.write(name.encode() + b"\n")
-        self._proc.stdin.flush()
-        line = self._read_line(COMMAND_TIMEOUT)
+        self._child.write_line(name)
+        line = self._child.read_line(COMMAND_TIMEOUT)
         if not line:
             raise ConnectProxyError(f"no answer from the proxy to {name!r}")
         answer = json.loads(line)
         if "error" in answer:
             raise ConnectProxyError(answer["error"])
         return answer
-
-    def _read_line(self, timeout):
-        # One command, one line: nothing is ever left buffered behind it.
-        with selectors.DefaultSelector() as selector:
-            selector.register(self._proc.stdout, selectors.EVENT_READ)
-            if not selector.select(timeout):
-                return b""
-        return self._proc.stdout.readline()
-
-    def _kill(self):
-        self._proc.kill()
-        self._proc.wait()
