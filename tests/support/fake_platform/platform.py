@@ -3,14 +3,13 @@
 import http.client
 import json
 import os
-import selectors
 import ssl
-import subprocess
 import sys
 
 from fake_platform.certs import test_certificates
 from fake_platform.server import HOST
 from fake_platform.wire import Request, as_reply
+from helper_process import HelperProcess, HelperProcessError
 
 SUPPORT_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 START_TIMEOUT = 15.0
@@ -34,7 +33,7 @@ class FakePlatform:
         certs = test_certificates()
         self.ca_file = certs.ca_file
         self._certs = certs
-        self._proc = None
+        self._child = None
         self.port = None
         self.control_port = None
 
@@ -44,39 +43,33 @@ class FakePlatform:
         """Starts the server process; restarts it (on a new port) when it ended."""
         if self.alive():
             return self
-        if self._proc is not None:
+        if self._child is not None:
             self.shutdown()
-        self._proc = subprocess.Popen(
-            [sys.executable, "-m", "fake_platform.child",
-             "--chain", self._certs.chain_file, "--key", self._certs.key_file],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=_child_env())
-        ready = _read_line(self._proc.stdout, START_TIMEOUT)
-        if not ready:
-            self._kill()
-            raise FakePlatformError("the fake platform did not start")
-        ports = json.loads(ready)
+        try:
+            self._child = HelperProcess(
+                [sys.executable, "-m", "fake_platform.child",
+                 "--chain", self._certs.chain_file, "--key", self._certs.key_file],
+                START_TIMEOUT, env=_child_env())
+        except HelperProcessError:
+            raise FakePlatformError("the fake platform did not start") from None
+        ports = self._child.ready
         self.port, self.control_port = ports["port"], ports["control_port"]
         return self
 
     def alive(self):
-        return self._proc is not None and self._proc.poll() is None
+        return self._child is not None and self._child.alive()
 
     def shutdown(self):
         """Stops the server process; waits for it to end."""
-        if self._proc is None:
+        if self._child is None:
             return
         if self.alive():
             try:
                 self._control("POST", "/shutdown")
             except (OSError, FakePlatformError):
                 pass
-        self._proc.stdin.close()  # the server also stops at the end of its stdin
-        try:
-            self._proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self._kill()
-        self._proc.stdout.close()
-        self._proc = None
+        self._child.stop(timeout=10)  # the server also stops at the end of its stdin
+        self._child = None
 
     def __enter__(self):
         return self.start()
@@ -157,21 +150,9 @@ class FakePlatform:
             raise FakePlatformError(f"control {method} {path}: {reply.status} {data}")
         return data
 
-    def _kill(self):
-        self._proc.kill()
-        self._proc.wait()
-
 
 def _child_env():
     environ = dict(os.environ)
     paths = [SUPPORT_DIR] + [p for p in environ.get("PYTHONPATH", "").split(os.pathsep) if p]
     environ["PYTHONPATH"] = os.pathsep.join(paths)
     return environ
-
-
-def _read_line(stream, timeout):
-    with selectors.DefaultSelector() as selector:
-        selector.register(stream, selectors.EVENT_READ)
-        if not selector.select(timeout):
-            return b""
-    return stream.readline()
