@@ -7,6 +7,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The fake platform, and a stand-in for the sibling package `vemra` that
+# receives the results.
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
 
 from fake_platform.demo_script import default_routes  # noqa: E402
@@ -37,6 +39,10 @@ def main():
         backend = platform.get_backend("norvale-ka")
         task = backend.run(["H Q0\nCZ Q0 Q1\nM Q0\nM Q1", "X Q0\nM Q0"], shots=1000)
         print("submitted:", task, "task ids", task.task_ids, "at", task.submitted_at)
+        print("first snapshot:", task.status())
+        for result in task.wait_raw(timeout=30.0, poll_interval=0.2):
+            print(f"  result {result.task_id}: counts {result.counts}, probabilities {result.probabilities}")
+
         direct = platform.submit(["H Q0\nM Q0"], 100, "norvale_sim", calibration_mode="disabled")
         print("submitted without a backend object:", direct)
 

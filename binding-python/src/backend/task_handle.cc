@@ -1,6 +1,12 @@
 #include "backend/classes.h"
+#include "backend/norvale_error.h"
 #include "backend/records.h"
+#include "backend/results_to_python.h"
+#include "binding/arguments.h"
+#include "binding/conversions.h"
+#include "binding/gil.h"
 #include "binding/values.h"
+#include "client/wait.h"
 
 namespace vemra::norvale::python {
 namespace {
@@ -25,6 +31,51 @@ PyObject* get_submitted_at(PyObject* self, void*) {
   return py::guard([&] { return py::make_str(format_utc_date_time(task_of(self).submitted_at)); });
 }
 
+// Runs `work` on the task without the interpreter lock, then raises its
+// error or turns its results into the sibling package's objects.
+template <class Work>
+py::Ref results_without_gil(PyObject* self, Work&& work) {
+  Result<std::vector<ExecutionResult>, ClientError> outcome =
+      py::without_gil(self, [&] { return work(task_of(self)); });
+  return results_to_python(take(std::move(outcome)));
+}
+
+PyObject* status(PyObject* self, PyObject*) {
+  return py::guard([&] {
+    return results_without_gil(self, [](const TaskRecord& task) {
+      return task.client->fetch_results(task.task_ids, task.shots);
+    });
+  });
+}
+
+// A time limit in seconds, as the waits take them; `fallback` when not given.
+Duration duration_argument(const char* param, PyObject* obj, double fallback) {
+  return py::convert_argument(param, [&] {
+    const double seconds = obj != nullptr ? py::extract_float(obj) : fallback;
+    const std::optional<Duration> duration = duration_from_seconds(seconds);
+    if (!duration)
+      py::raise(PyExc_ValueError,
+                "expected a finite, non-negative number of seconds below 2**64, got " +
+                    py::utf8_of(py::check(PyObject_Repr(py::make_float(seconds).get())).get()));
+    return *duration;
+  });
+}
+
+constexpr const char* kWaitParams[] = {"timeout", "poll_interval"};
+constexpr py::Signature kWaitRaw{"TaskHandle.wait_raw()", kWaitParams, 0};
+
+PyObject* wait_raw(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return py::guard([&] {
+    py::Arguments<2> arg;
+    py::match_arguments(kWaitRaw, args, nargs, kwnames, arg);
+    const Duration timeout = duration_argument("timeout", arg[0], 120.0);
+    const Duration poll = duration_argument("poll_interval", arg[1], 5.0);
+    return results_without_gil(self, [&](const TaskRecord& task) {
+      return wait_for_results(task, timeout, poll);
+    });
+  });
+}
+
 PyObject* task_repr(PyObject* self) {
   return py::guard([&] {
     const TaskRecord& t = task_of(self);
@@ -43,6 +94,31 @@ PyGetSetDef getset[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+constexpr const char* kStatusDoc =
+    "status($self)\n--\n\n"
+    "Query the platform once and return whichever results are ready.\n"
+    "\n"
+    "Circuits that have not completed yet are absent from the returned list.\n"
+    "For polling until all circuits complete, use `wait()` instead.\n"
+    "\n"
+    "# Returns\n"
+    "List of `vemra.device.ExecutionResult` for completed circuits.";
+
+constexpr const char* kWaitRawDoc =
+    "wait_raw($self, timeout=120.0, poll_interval=5.0)\n--\n\n"
+    "Like `wait()`, but always returns **raw** (uncalibrated) counts regardless\n"
+    "of the calibration mode set at submission time.\n"
+    "\n"
+    "# Arguments\n"
+    "* `timeout` - Maximum wall-clock time to wait, in seconds (default: `120.0`).\n"
+    "* `poll_interval` - Time between consecutive poll requests, in seconds (default: `5.0`).";
+
+PyMethodDef methods[] = {
+    {"status", status, METH_NOARGS, kStatusDoc},
+    {"wait_raw", py::as_method(wait_raw), METH_FASTCALL | METH_KEYWORDS, kWaitRawDoc},
+    {nullptr, nullptr, 0, nullptr},
+};
+
 constexpr const char* kDoc =
     "A batch of circuits submitted to the Norvale quantum cloud platform.\n"
     "\n"
@@ -59,6 +135,7 @@ py::Ref create_task_handle_class() {
       "vemra_norvale.TaskHandle", kDoc, sizeof(py::Instance<TaskRecord>),
       {
           {Py_tp_repr, reinterpret_cast<void*>(task_repr)},
+          {Py_tp_methods, methods},
           {Py_tp_getset, getset},
           {Py_tp_dealloc, reinterpret_cast<void*>(py::dealloc_instance<TaskRecord>)},
       });

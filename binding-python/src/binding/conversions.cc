@@ -63,6 +63,12 @@ std::uint64_t extract_u64(PyObject* obj) {
   return value;
 }
 
+double extract_float(PyObject* obj) {
+  const double value = PyFloat_AsDouble(obj);
+  if (value == -1.0 && PyErr_Occurred() != nullptr) throw_error_already_set();
+  return value;
+}
+
 namespace {
 
 // The class that names the expected kind in the refusal of a non-sequence;

@@ -23,6 +23,8 @@ bool extract_bool(PyObject* obj);
 std::optional<bool> extract_optional_bool(PyObject* obj);
 // An int from 0 to 2**64-1, or any object the interpreter's index conversion takes.
 std::uint64_t extract_u64(PyObject* obj);
+// Anything the interpreter's float conversion takes.
+double extract_float(PyObject* obj);
 // A sequence (not a str) of str items, in order.
 std::vector<std::string> extract_circuits(PyObject* obj);
 
