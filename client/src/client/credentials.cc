@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "util/utf8.h"
@@ -39,6 +39,13 @@ void append_json_string(std::string& out, const std::string& text) {
     }
   }
   out += '"';
+}
+
+// The system's file calls take C strings: a NUL byte inside a path would cut
+// it short there and name another file.
+std::optional<IoError> unusable_path(const std::filesystem::path& p) {
+  if (p.native().find('\0') == std::string::npos) return std::nullopt;
+  return IoError::other("path contains a NUL byte");
 }
 
 bool is_folder(const std::filesystem::path& p) {
@@ -93,7 +100,6 @@ std::filesystem::path resolve_final_link(const std::filesystem::path& path) {
 }
 
 std::mutex write_mutex;
-std::atomic<unsigned> temp_counter{0};
 
 }  // namespace
 
@@ -110,15 +116,17 @@ std::string encode_credentials(const Credentials& c) {
 
 Result<void, IoError> write_credentials_file(const Credentials& credentials,
                                              const std::filesystem::path& path) {
+  if (auto unusable = unusable_path(path)) return err(std::move(*unusable));
   std::lock_guard<std::mutex> lock(write_mutex);
   const std::filesystem::path target = resolve_final_link(path);
   const std::filesystem::path folder = target.parent_path();
   if (!folder.empty()) VEMRA_TRY_VOID(make_parent_folders(folder));
 
   const std::string bytes = encode_credentials(credentials);
-  std::filesystem::path temp = target;
-  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(temp_counter++);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // A fresh name each time (created 0600), so that a temporary file left by
+  // a writer that died mid-write never stands in the way.
+  std::string temp = target.native() + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return err(IoError::from_errno(errno));
 
   Result<void, IoError> written = write_all(fd, bytes);
@@ -139,6 +147,7 @@ bool token_is_fresh(std::int64_t now, std::int64_t obtained_at) {
 namespace {
 
 Result<std::string, IoError> read_whole_file(const std::filesystem::path& path) {
+  if (auto unusable = unusable_path(path)) return err(std::move(*unusable));
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return err(IoError::from_errno(errno));
   std::string bytes;

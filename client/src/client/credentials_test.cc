@@ -91,6 +91,34 @@ TEST_F(CredentialsFileTest, ABareFileNameGoesToTheCurrentFolder) {
   EXPECT_EQ(read_file(dir_ / "creds.json"), encode_credentials({"k", "t", 3}));
 }
 
+TEST_F(CredentialsFileTest, LeftoverTemporaryFilesDoNotStandInTheWay) {
+  // What writers of this process id that died mid-write would have left.
+  const fs::path path = dir_ / "credentials.json";
+  for (int n = 0; n < 100; ++n)
+    std::ofstream(path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n))
+        << "stale";
+  ASSERT_TRUE(write_credentials_file({"k", "t", 4}, path).ok());
+  EXPECT_EQ(read_file(path), encode_credentials({"k", "t", 4}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 101);
+}
+
+TEST_F(CredentialsFileTest, APathWithANulByteIsRefusedUntouched) {
+  // Cut at the NUL, this path would name the folder "sub" and then the file "c".
+  const fs::path path = (dir_ / "sub").string() + std::string(1, '\0') + "/../c";
+  const auto written = write_credentials_file({"k", "t", 1}, path);
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().describe(), "path contains a NUL byte");
+  const fs::path cut = (dir_ / "c").string() + std::string(1, '\0') + ".json";
+  ASSERT_FALSE(write_credentials_file({"k", "t", 1}, cut).ok());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 0);
+
+  std::ofstream(dir_ / "c") << encode_credentials({"k", "t", 1});
+  const auto read = read_credentials_file(cut);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error().fmt(), "Authentication failed: could not read credentials from " +
+                                    cut.string() + ": path contains a NUL byte");
+}
+
 TEST_F(CredentialsFileTest, FailuresAreIoErrorsWithTheSystemText) {
   std::ofstream(dir_ / "file") << "x";
   const auto under_file = write_credentials_file({"k", "t", 1}, dir_ / "file" / "c.json");
