@@ -72,6 +72,8 @@ Result<http::Response, HttpError> NorvaleClient::send_request(std::string_view m
   request.method = std::string(method);
   request.url = url;
   request.headers = {{"basictoken", token}, {"Authorization", "Bearer " + token}};
+  // The token is for the platform alone, wherever a redirect points.
+  request.credential_headers = {"basictoken"};
   if (body) request.body = http::JsonBody{*body};
   return http_->send(request, read_body);
 }

@@ -20,6 +20,7 @@ struct Prepared {
   bool post = false;
   Headers headers;
   std::optional<std::string> body;
+  std::vector<std::string> credential_headers;
 };
 
 void remove_fields(Headers& headers, std::initializer_list<std::string_view> names) {
@@ -33,6 +34,7 @@ void remove_fields(Headers& headers, std::initializer_list<std::string_view> nam
 Result<Prepared, HttpError> prepare(const Request& request) {
   Prepared out;
   out.post = request.method == "POST";
+  out.credential_headers = request.credential_headers;
   for (const auto& [name, value] : request.headers) {
     if (!is_header_name(name)) return err(HttpError::builder());
     if (is_sendable_header_value(value)) out.headers.emplace_back(name, value);
@@ -65,9 +67,11 @@ void redirect(Prepared& request, long status, bool leaves_origin) {
                   {"Content-Type", "Content-Length", "Content-Encoding", "Transfer-Encoding"});
   }
   // Credentials meant for one server do not travel to another.
-  if (leaves_origin)
+  if (leaves_origin) {
     remove_fields(request.headers,
                   {"Authorization", "Cookie", "Proxy-Authorization", "WWW-Authenticate"});
+    for (const std::string& name : request.credential_headers) remove_fields(request.headers, {name});
+  }
 }
 
 }  // namespace

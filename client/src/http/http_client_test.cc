@@ -374,7 +374,7 @@ TEST(HttpClient, RedirectsRepeatOrFetch) {
   }
 }
 
-TEST(HttpClient, RedirectElsewhereKeepsOnlyTheCallersOwnCredentials) {
+TEST(HttpClient, RedirectElsewhereCarriesNoCredentials) {
   LoopbackServer other(echo_target);
   LoopbackServer server([&](const ReceivedRequest&, Peer& peer) {
     peer.send(http_reply(307, "Temporary Redirect", "", {{"Location", other.url("/there")}}));
@@ -382,10 +382,13 @@ TEST(HttpClient, RedirectElsewhereKeepsOnlyTheCallersOwnCredentials) {
   auto sent = make_client()->send(
       {.method = "GET",
        .url = server.url("/"),
-       .headers = {{"basictoken", "t"}, {"Authorization", "Bearer t"}, {"Cookie", "c=1"}}});
+       .headers = {{"basictoken", "t"}, {"Authorization", "Bearer t"}, {"Cookie", "c=1"},
+                   {"X-Other", "kept"}},
+       .credential_headers = {"basictoken"}});
   EXPECT_EQ(body_of(sent), "/there");
   const auto arrived = other.requests().at(0);
-  EXPECT_EQ(arrived.header("basictoken"), "t");
+  EXPECT_EQ(arrived.header("basictoken"), std::nullopt);
+  EXPECT_EQ(arrived.header("X-Other"), "kept");
   EXPECT_EQ(arrived.header("Authorization"), std::nullopt);
   EXPECT_EQ(arrived.header("Cookie"), std::nullopt);
 }

@@ -29,6 +29,9 @@ struct Request {
   std::string url{};
   Headers headers{};  // a field whose value holds a control byte is left out
   RequestBody body{};
+  // Fields of `headers` that carry credentials of the caller's own: like
+  // Authorization, they are dropped when a redirect leads to another server.
+  std::vector<std::string> credential_headers{};
 };
 
 }  // namespace vemra::norvale::http
