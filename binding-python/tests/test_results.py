@@ -121,6 +121,9 @@ def test_query_errors_end_the_wait(fake_platform):
         ({"poll_interval": math.inf}, ValueError, "poll_interval"),
         ({"timeout": 2.0**64}, ValueError, "timeout"),
         ({"timeout": 10**400}, OverflowError, "timeout"),
+        # both are read as numbers before either becomes a duration
+        ({"timeout": -1, "poll_interval": "5"}, TypeError, "poll_interval"),
+        ({"timeout": math.nan, "poll_interval": None}, TypeError, "poll_interval"),
     ],
 )
 def test_wait_raw_refuses_bad_durations_before_any_request(fake_platform, kwargs, error, note):

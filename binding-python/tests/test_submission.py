@@ -201,12 +201,17 @@ def test_accepted_argument_forms(fake_platform):
                 return Text("H Q%d" % i)
             raise IndexError(i)
 
+    class Overstated(Circuits):  # a length that no memory could hold
+        def __len__(self):
+            return sys.maxsize
+
     backend.run(("H Q1",), True)
     backend.run(Circuits(), shots=3, calibration_mode=vn.CalibrationMode("disabled"))
     platform.submit(circuits=["H Q1"], shots=1, device_name="norvale-kc", calibration_mode="enabled")
+    backend.run(Overstated(), 4)
     bodies = [r.json() for r in submissions(fake_platform)]
-    assert [b["shots"] for b in bodies] == [1, 3, 1]
-    assert bodies[1]["circuit"] == ["H Q0", "H Q1"]
+    assert [b["shots"] for b in bodies] == [1, 3, 1, 4]
+    assert bodies[1]["circuit"] == bodies[3]["circuit"] == ["H Q0", "H Q1"]
 
 
 def test_submit_argument_matching(fake_platform):

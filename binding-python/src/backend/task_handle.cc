@@ -48,10 +48,21 @@ PyObject* status(PyObject* self, PyObject*) {
   });
 }
 
-// A time limit in seconds, as the waits take them; `fallback` when not given.
-Duration duration_argument(const char* param, PyObject* obj, double fallback) {
+// The time limits of a wait, `timeout` and `poll_interval` in seconds: both
+// are read as numbers first, and only then turned into durations, so a value
+// that is no number is reported before a number for which no duration exists.
+struct WaitLimits {
+  Duration timeout;
+  Duration poll_interval;
+};
+
+double seconds_argument(const char* param, PyObject* obj, double fallback) {
+  if (obj == nullptr) return fallback;
+  return py::convert_argument(param, [&] { return py::extract_float(obj); });
+}
+
+Duration duration_argument(const char* param, double seconds) {
   return py::convert_argument(param, [&] {
-    const double seconds = obj != nullptr ? py::extract_float(obj) : fallback;
     const std::optional<Duration> duration = duration_from_seconds(seconds);
     if (!duration)
       py::raise(PyExc_ValueError,
@@ -61,6 +72,13 @@ Duration duration_argument(const char* param, PyObject* obj, double fallback) {
   });
 }
 
+WaitLimits wait_limits(PyObject* timeout, PyObject* poll_interval) {
+  const double timeout_seconds = seconds_argument("timeout", timeout, 120.0);
+  const double poll_seconds = seconds_argument("poll_interval", poll_interval, 5.0);
+  return {duration_argument("timeout", timeout_seconds),
+          duration_argument("poll_interval", poll_seconds)};
+}
+
 constexpr const char* kWaitParams[] = {"timeout", "poll_interval"};
 constexpr py::Signature kWaitRaw{"TaskHandle.wait_raw()", kWaitParams, 0};
 
@@ -68,10 +86,9 @@ PyObject* wait_raw(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyOb
   return py::guard([&] {
     py::Arguments<2> arg;
     py::match_arguments(kWaitRaw, args, nargs, kwnames, arg);
-    const Duration timeout = duration_argument("timeout", arg[0], 120.0);
-    const Duration poll = duration_argument("poll_interval", arg[1], 5.0);
+    const WaitLimits limits = wait_limits(arg[0], arg[1]);
     return results_without_gil(self, [&](const TaskRecord& task) {
-      return wait_for_results(task, timeout, poll);
+      return wait_for_results(task, limits.timeout, limits.poll_interval);
     });
   });
 }

@@ -153,9 +153,11 @@ constexpr const char* kModeDoc =
 // The hash is fixed across processes: SipHash-1-3 with a zero key over the
 // value string and a 0xFF byte, so it never follows str's randomised hash.
 Py_hash_t mode_hash(PyObject* self) {
-  const std::string bytes = std::string(value_string(ModeClass::value(self))) + '\xff';
-  const auto hash = static_cast<std::int64_t>(siphash13(0, 0, bytes));
-  return hash == -1 ? -2 : static_cast<Py_hash_t>(hash);
+  return py::guarded<Py_hash_t>(-1, [&] {
+    const std::string bytes = std::string(value_string(ModeClass::value(self))) + '\xff';
+    const auto hash = static_cast<std::int64_t>(siphash13(0, 0, bytes));
+    return hash == -1 ? Py_hash_t{-2} : static_cast<Py_hash_t>(hash);
+  });
 }
 
 constexpr const char* kModeParams[] = {"value"};

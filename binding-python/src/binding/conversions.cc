@@ -1,5 +1,7 @@
 #include "binding/conversions.h"
 
+#include <algorithm>
+
 #include "binding/values.h"
 
 namespace vemra::py {
@@ -95,12 +97,16 @@ std::vector<std::string> extract_circuits(PyObject* obj) {
     raise_not_instance(obj, "Sequence");
   }
 
+  // The length only decides how much room to reserve. A sequence may report
+  // any length at all, so the reservation is bounded; the items themselves
+  // come from iterating.
+  constexpr Py_ssize_t kMostReserved = 4096;
   std::vector<std::string> texts;
   const Py_ssize_t length = PyObject_Size(obj);
   if (length < 0) {
-    PyErr_Clear();  // only a hint for reserving room
+    PyErr_Clear();
   } else {
-    texts.reserve(static_cast<std::size_t>(length));
+    texts.reserve(static_cast<std::size_t>(std::min(length, kMostReserved)));
   }
   Ref iterator = check(PyObject_GetIter(obj));
   while (Ref item = Ref::steal(PyIter_Next(iterator.get()))) texts.push_back(extract_text(item.get()));
