@@ -161,3 +161,33 @@ def test_the_stable_abi_module_imports_in_another_interpreter_build(python):
                          capture_output=True, text=True, env=env)
     assert out.returncode == 0, out.stderr
     assert out.stdout.split() == [",".join(NAMES), "disabled"]
+
+
+INTERNAL_FAILURE_PROBE = r"""
+import json, sys, time
+import _vemra_norvale as vn
+
+with open(sys.argv[1], "w") as f:
+    json.dump({"api_key": "k", "access_token": "t", "token_obtained_at": int(time.time())}, f)
+platform = vn.NorvalePlatform.from_credentials(domain="127.0.0.1:9", credentials_path=sys.argv[1])
+import collections.abc as abc
+sys.modules["collections.abc"] = None  # the class that names a refused non-sequence cannot be had
+for _ in range(2):
+    try:
+        platform.submit({"H Q1"}, 1, "norvale-kc")
+    except Exception as error:
+        print("Exception", type(error).__name__, error, error.__notes__, sep="|")
+    except BaseException as error:
+        print("BaseException", type(error).__qualname__, error, error.__notes__, sep="|")
+    sys.modules["collections.abc"] = abc
+"""
+
+
+def test_an_internal_failure_is_a_base_exception_and_the_module_goes_on(tmp_path):
+    out = subprocess.run([sys.executable, "-c", INTERNAL_FAILURE_PROBE, str(tmp_path / "c.json")],
+                         env=_env_with_module(), capture_output=True, text=True)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.splitlines() == [
+        "BaseException|InternalFailure|failed to import collections.abc.Sequence|[\"while processing 'circuits'\"]",
+        "Exception|TypeError|'set' object is not an instance of 'Sequence'|[\"while processing 'circuits'\"]",
+    ]
