@@ -8,8 +8,7 @@
 #include "binding/arguments.h"
 #include "binding/conversions.h"
 #include "binding/values.h"
-#include "client/login.h"
-#include "client/stored_credentials.h"
+#include "client/session.h"
 
 namespace vemra::norvale::python {
 namespace {
@@ -44,13 +43,7 @@ PyObject* login(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kw
     NorvaleConfig config = config_from_arguments(arg[1], arg[2], arg[3], arg[4]);
     std::string url = config.base_url();
 
-    const ClientEnvironment env = ClientEnvironment::system();
-    Credentials credentials = take(login_request(api_key, config, env));
-    if (config.save_credentials) {
-      auto written = write_credentials_file(credentials, config.credentials_path);
-      if (!written.ok()) raise_client_error(std::move(written).error());
-    }
-    auto client = take(NorvaleClient::create(std::move(config), std::move(credentials), env));
+    auto client = take(login_and_connect(api_key, config));
     return wrap_platform({std::move(url), std::move(client)});
   });
 }

@@ -5,33 +5,20 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
+
+#include "client/testing/temp_dir.h"
 
 namespace vemra::norvale {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::read_file;
 
 class CredentialsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vemra-credentials-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_;
+  testing::TempDir temp;
+  const fs::path& dir_ = temp.path();
 };
 
 TEST(EncodeCredentials, WritesTheFixedLayout) {

@@ -1,4 +1,4 @@
-#include "client/stored_credentials.h"
+#include "client/session.h"
 
 #include <gtest/gtest.h>
 
