@@ -3,34 +3,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
-#include "client/duration.h"
+#include "http/http_error.h"
+#include "json/json_error.h"
+#include "util/duration.h"
 
 namespace vemra::norvale {
-
-// A failure reported by the HTTP layer. Only the kind and, for failures tied
-// to one exchange, the request's URL are ever shown.
-struct HttpError {
-  enum class Kind : std::uint8_t {
-    Builder,   // "builder error": the request could not be built
-    Request,   // "error sending request": no final reply head arrived
-    Redirect,  // "error following redirect"
-    Body,      // "request or response body error"
-    Decode,    // "error decoding response body": unreadable or unexpected body
-    Upgrade,   // "error upgrading connection"
-  };
-  Kind kind;
-  std::optional<std::string> url;
-
-  static HttpError builder() { return {Kind::Builder, std::nullopt}; }
-  static HttpError request(std::string url) { return {Kind::Request, std::move(url)}; }
-  static HttpError redirect(std::string url) { return {Kind::Redirect, std::move(url)}; }
-  static HttpError decode() { return {Kind::Decode, std::nullopt}; }
-
-  std::string describe() const;
-  friend bool operator==(const HttpError&, const HttpError&) = default;
-};
 
 // A failure of the file layer: the system's description of an error code, or
 // a fixed text for failures the file layer finds itself.
@@ -45,46 +26,61 @@ struct IoError {
   friend bool operator==(const IoError&, const IoError&) = default;
 };
 
-// A failure of the JSON reader, with its place in the text when it has one.
-struct JsonError {
-  struct Position {
-    std::size_t line;
-    std::size_t column;
-    friend bool operator==(const Position&, const Position&) = default;
-  };
-  std::string description;
-  std::optional<Position> position;
-
-  std::string describe() const;  // "{description} at line {} column {}"
-  friend bool operator==(const JsonError&, const JsonError&) = default;
+// The kinds of ClientError. The order is part of the interface: a kind's
+// position is its number.
+enum class ClientErrorKind : std::uint8_t {
+  Http,
+  Api,
+  Auth,
+  Io,
+  Json,
+  Timeout,
+  DeviceNotFound,
+  InvalidInput,
+  Conversion,
 };
+
+struct ApiFailure {
+  std::int64_t code;
+  std::string message;
+  friend bool operator==(const ApiFailure&, const ApiFailure&) = default;
+};
+
+// What each kind carries, as one variant whose alternative at a kind's number
+// is that kind's payload. Several kinds carry a text, so alternatives are
+// only ever picked through their kind, never by a bare number.
+using ClientErrorPayload = std::variant<HttpError, ApiFailure, std::string, IoError, JsonError,
+                                        Duration, std::string, std::string, std::string>;
+
+constexpr std::size_t payload_index(ClientErrorKind kind) { return static_cast<std::size_t>(kind); }
+
+template <ClientErrorKind K>
+using PayloadOf = std::variant_alternative_t<payload_index(K), ClientErrorPayload>;
+
+static_assert(std::variant_size_v<ClientErrorPayload> ==
+                  payload_index(ClientErrorKind::Conversion) + 1,
+              "one payload per kind");
+static_assert(std::is_same_v<PayloadOf<ClientErrorKind::Http>, HttpError> &&
+                  std::is_same_v<PayloadOf<ClientErrorKind::Api>, ApiFailure> &&
+                  std::is_same_v<PayloadOf<ClientErrorKind::Auth>, std::string> &&
+                  std::is_same_v<PayloadOf<ClientErrorKind::Io>, IoError> &&
+                  std::is_same_v<PayloadOf<ClientErrorKind::Json>, JsonError> &&
+                  std::is_same_v<PayloadOf<ClientErrorKind::Timeout>, Duration> &&
+                  std::is_same_v<PayloadOf<ClientErrorKind::DeviceNotFound>, std::string> &&
+                  std::is_same_v<PayloadOf<ClientErrorKind::InvalidInput>, std::string> &&
+                  std::is_same_v<PayloadOf<ClientErrorKind::Conversion>, std::string>,
+              "each kind's payload sits at the kind's number");
 
 // The one error type of the platform client library.
 class ClientError {
  public:
-  // The order is part of the interface: a kind's position is its number.
-  enum class Kind : std::uint8_t {
-    Http,
-    Api,
-    Auth,
-    Io,
-    Json,
-    Timeout,
-    DeviceNotFound,
-    InvalidInput,
-    Conversion,
-  };
-
-  struct ApiFailure {
-    std::int64_t code;
-    std::string message;
-    friend bool operator==(const ApiFailure&, const ApiFailure&) = default;
-  };
+  using Kind = ClientErrorKind;
+  using ApiFailure = norvale::ApiFailure;
 
   // The wrapped payloads convert implicitly, so their results propagate as-is.
-  ClientError(HttpError e) : v_(std::in_place_index<0>, std::move(e)) {}
-  ClientError(IoError e) : v_(std::in_place_index<3>, std::move(e)) {}
-  ClientError(JsonError e) : v_(std::in_place_index<4>, std::move(e)) {}
+  ClientError(HttpError e) : ClientError(at<Kind::Http>, std::move(e)) {}
+  ClientError(IoError e) : ClientError(at<Kind::Io>, std::move(e)) {}
+  ClientError(JsonError e) : ClientError(at<Kind::Json>, std::move(e)) {}
 
   static ClientError http(HttpError e) { return ClientError(std::move(e)); }
   static ClientError api(std::int64_t code, std::string message);
@@ -101,22 +97,31 @@ class ClientError {
   // The message the user sees: the kind's template with the payload put in.
   std::string fmt() const;
 
-  // Payload access, for callers and tests that act on the kind.
-  const HttpError* http_error() const { return std::get_if<0>(&v_); }
-  const ApiFailure* api_failure() const { return std::get_if<1>(&v_); }
-  const IoError* io_error() const { return std::get_if<3>(&v_); }
-  const JsonError* json_error() const { return std::get_if<4>(&v_); }
-  const Duration* timeout_limit() const { return std::get_if<5>(&v_); }
+  // The payload of kind K, or nullptr when the error is of another kind.
+  template <Kind K>
+  const PayloadOf<K>* payload() const {
+    return std::get_if<payload_index(K)>(&v_);
+  }
+  const HttpError* http_error() const { return payload<Kind::Http>(); }
+  const ApiFailure* api_failure() const { return payload<Kind::Api>(); }
+  const IoError* io_error() const { return payload<Kind::Io>(); }
+  const JsonError* json_error() const { return payload<Kind::Json>(); }
+  const Duration* timeout_limit() const { return payload<Kind::Timeout>(); }
 
   friend bool operator==(const ClientError&, const ClientError&) = default;
 
  private:
-  using Payload = std::variant<HttpError, ApiFailure, std::string, IoError, JsonError, Duration,
-                               std::string, std::string, std::string>;
+  template <Kind K>
+  static constexpr std::in_place_index_t<payload_index(K)> at{};
+
+  template <Kind K>
+  static ClientError make(PayloadOf<K> payload) {
+    return ClientError(at<K>, std::move(payload));
+  }
   template <std::size_t I, class P>
   ClientError(std::in_place_index_t<I> i, P&& payload) : v_(i, std::forward<P>(payload)) {}
 
-  Payload v_;
+  ClientErrorPayload v_;
 };
 
 }  // namespace vemra::norvale

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/duration.h"
+#include "util/duration.h"
 #include "util/utc_time.h"
 
 namespace vemra::norvale {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "client/client_error.h"
-#include "client/duration.h"
+#include "util/duration.h"
 #include "client/submission.h"
 #include "device/result/execution_result.h"
 #include "util/result.h"

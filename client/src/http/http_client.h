@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 
-#include "client/client_error.h"
-#include "client/duration.h"
+#include "http/http_error.h"
+#include "util/duration.h"
 #include "http/proxy.h"
 #include "http/request.h"
 #include "http/response.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/client_error.h"
+#include "http/http_error.h"
 #include "http/headers.h"
 #include "util/result.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "client/duration.h"
+#include "util/duration.h"
 #include "http/headers.h"
 
 namespace vemra::norvale::http {

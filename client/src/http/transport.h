@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "client/client_error.h"
-#include "client/duration.h"
+#include "http/http_error.h"
+#include "util/duration.h"
 #include "http/request.h"
 #include "http/response.h"
 #include "util/result.h"

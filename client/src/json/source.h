@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/client_error.h"
+#include "json/json_error.h"
 #include "util/result.h"
 
 namespace vemra::norvale::json {

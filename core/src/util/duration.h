@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace vemra::norvale {
+namespace vemra {
 
 // A span of time as whole seconds plus nanoseconds. Seconds run over the whole
 // unsigned 64-bit range, which no count of nanoseconds could hold.
@@ -38,4 +38,4 @@ std::optional<Duration> duration_from_seconds(double seconds);
 // The shortest-unit text of a duration: "120s", "2.5s", "250ms", "1.5µs", "0ns".
 std::string format_duration(Duration d);
 
-}  // namespace vemra::norvale
+}  // namespace vemra

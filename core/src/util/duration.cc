@@ -1,8 +1,8 @@
-#include "client/duration.h"
+#include "util/duration.h"
 
 #include <cmath>
 
-namespace vemra::norvale {
+namespace vemra {
 namespace {
 
 // `whole`, then the fraction written with `digits` digits and its trailing
@@ -43,4 +43,4 @@ std::string format_duration(Duration d) {
   return std::to_string(d.nanos) + "ns";
 }
 
-}  // namespace vemra::norvale
+}  // namespace vemra
