@@ -24,6 +24,7 @@
 namespace vemra::norvale {
 
 struct BackendRecord;
+struct MitigationChoice;
 
 inline constexpr Duration kRequestTimeLimit = Duration::from_secs(60);
 
@@ -79,9 +80,11 @@ class NorvaleClient : public std::enable_shared_from_this<NorvaleClient> {
       const std::vector<std::string>& task_ids);
 
   // The finished results among the reply's entries, in the reply's order.
-  // Results are counted, not matched to the ids asked for.
+  // Results are counted, not matched to the ids asked for. Without a
+  // mitigation choice nothing is corrected.
   Result<std::vector<ExecutionResult>, ClientError> fetch_results(
-      const std::vector<std::string>& task_ids, std::uint64_t shots);
+      const std::vector<std::string>& task_ids, std::uint64_t shots,
+      const MitigationChoice* mitigation = nullptr);
 
  private:
   NorvaleClient(NorvaleConfig config, Credentials credentials, ClientEnvironment env,

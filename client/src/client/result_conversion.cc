@@ -1,8 +1,9 @@
 #include "client/result_conversion.h"
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
+#include "calibration/mitigate_counts.h"
+#include "calibration/shot_count.h"
 #include "json/read.h"
 
 namespace vemra::norvale {
@@ -12,15 +13,6 @@ bool is_integer_one(const json::Value& v) {
   if (v.is_number_unsigned()) return v.get<std::uint64_t>() == 1;
   if (v.is_number_integer()) return v.get<std::int64_t>() == 1;
   return false;
-}
-
-// probability × shots, rounded half away from zero, saturated to 64 bits.
-std::uint64_t count_for(double probability, std::uint64_t shots) {
-  const double scaled = std::round(probability * static_cast<double>(shots));
-  if (!(scaled > 0)) return 0;  // NaN and anything not above zero
-  constexpr double kTwoTo64 = 18446744073709551616.0;
-  if (scaled >= kTwoTo64) return std::numeric_limits<std::uint64_t>::max();
-  return static_cast<std::uint64_t>(scaled);
 }
 
 ExecutionResult finished_result(std::string task_id, std::uint64_t shots, std::vector<Qubit> qubits,
@@ -79,9 +71,25 @@ std::optional<ProbabilityTable> probabilities_from_value(const json::Value& valu
   return table;
 }
 
-std::optional<ExecutionResult> build_counts_result(std::string task_id, std::uint64_t shots,
-                                                   std::vector<Qubit> qubits, Counts counts) {
-  if (counts.empty()) return std::nullopt;
+const ReadoutFidelityMap* MitigationChoice::fidelities_for(std::size_t measured_qubits) const {
+  switch (mode) {
+    case CalibrationMode::Enabled: return &fidelities;
+    case CalibrationMode::Auto:
+      return measured_qubits <= kAutoMitigationMaxQubits ? &fidelities : nullptr;
+    case CalibrationMode::Disabled: return nullptr;
+  }
+  return nullptr;
+}
+
+Result<std::optional<ExecutionResult>, ClientError> build_counts_result(
+    std::string task_id, std::uint64_t shots, std::vector<Qubit> qubits, Counts counts,
+    const ReadoutFidelityMap* fidelities) {
+  if (counts.empty()) return std::optional<ExecutionResult>();
+  if (fidelities) {
+    auto mitigated = mitigate_counts(counts, qubits, shots, *fidelities);
+    if (!mitigated.ok()) return err(ClientError::invalid_input(mitigated.error().message()));
+    counts = std::move(mitigated).value();
+  }
   const std::uint64_t num_bits = qubits.size();
   return finished_result(std::move(task_id), shots, std::move(qubits), num_bits, std::move(counts));
 }
@@ -106,7 +114,8 @@ std::optional<ExecutionResult> result_from_probabilities(std::string task_id, st
 
   Counts counts;
   for (auto& [bits, p] : outcomes)
-    if (const std::uint64_t count = count_for(p, shots); count > 0) counts[std::move(bits)] = count;
+    if (const std::uint64_t count = shot_count(p, shots); count > 0)
+      counts[std::move(bits)] = count;
 
   std::vector<Qubit> qubits;
   qubits.reserve(width);

@@ -7,9 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "calibration/readout_fidelity_map.h"
 #include "circuit/qubit.h"
+#include "client/calibration_mode.h"
+#include "client/client_error.h"
 #include "device/result/execution_result.h"
 #include "json/source.h"
+#include "util/result.h"
 
 namespace vemra::norvale {
 
@@ -30,10 +34,30 @@ std::optional<ShotCounts> counts_from_result_status(const json::Value& rows);
 using ProbabilityTable = std::unordered_map<std::string, double>;
 std::optional<ProbabilityTable> probabilities_from_value(const json::Value& value);
 
-// A finished result from counts: made, started, finished and with its
-// probabilities. Nothing for empty counts.
-std::optional<ExecutionResult> build_counts_result(std::string task_id, std::uint64_t shots,
-                                                   std::vector<Qubit> qubits, Counts counts);
+// In mode auto, results of more measured qubits than this are left raw.
+inline constexpr std::size_t kAutoMitigationMaxQubits = 14;
+
+// Which results a result query corrects for readout errors, and with what
+// fidelities (borrowed for the query). Only results read from shot rows are
+// ever corrected: in mode enabled all of them, in mode auto those of at most
+// kAutoMitigationMaxQubits measured qubits, in mode disabled none.
+struct MitigationChoice {
+  CalibrationMode mode;
+  const ReadoutFidelityMap& fidelities;
+
+  // The fidelities for a shot-row result of this many measured qubits, or
+  // nullptr when it stays raw.
+  const ReadoutFidelityMap* fidelities_for(std::size_t measured_qubits) const;
+};
+
+// A finished result from counts: corrected for readout errors when
+// `fidelities` is given, then made, started, finished and with its
+// probabilities. Nothing for empty counts. Fails only when a correction that
+// was asked for cannot be made (InvalidInput): uncorrected counts are never
+// passed off as corrected ones.
+Result<std::optional<ExecutionResult>, ClientError> build_counts_result(
+    std::string task_id, std::uint64_t shots, std::vector<Qubit> qubits, Counts counts,
+    const ReadoutFidelityMap* fidelities = nullptr);
 
 // A finished result from a probability table: each outcome counted as
 // probability times shots, rounded. The width is that of the longest key

@@ -108,13 +108,60 @@ TEST(ResultFromProbabilities, CountsProbabilityTimesShots) {
 
 TEST(BuildCountsResult, FinishesWithProbabilities) {
   Counts counts{{BitString{1}, 3}, {BitString{0}, 1}};
-  auto result = build_counts_result("task", 1000, {Qubit{4}, Qubit{0}}, counts);
-  ASSERT_TRUE(result);
-  EXPECT_EQ(result->task_id, "task");
-  EXPECT_EQ(result->shots, 1000u);
-  EXPECT_EQ(result->num_bits, 2u);
-  EXPECT_EQ(result->probabilities->at(BitString{1}), 0.75);
-  EXPECT_FALSE(build_counts_result("task", 1, {Qubit{0}}, {}));
+  auto built = build_counts_result("task", 1000, {Qubit{4}, Qubit{0}}, counts);
+  ASSERT_TRUE(built.ok() && built.value());
+  const ExecutionResult& result = *built.value();
+  EXPECT_EQ(result.task_id, "task");
+  EXPECT_EQ(result.shots, 1000u);
+  EXPECT_EQ(result.num_bits, 2u);
+  EXPECT_EQ(result.counts, counts);
+  EXPECT_EQ(result.probabilities->at(BitString{1}), 0.75);
+  EXPECT_FALSE(build_counts_result("task", 1, {Qubit{0}}, {}).value());
+}
+
+TEST(BuildCountsResult, CorrectsTheCountsBeforeTheProbabilities) {
+  const ReadoutFidelityMap fidelities{{4, {0.9, 0.8}}};
+  auto built = build_counts_result("task", 100, {Qubit{4}},
+                                   {{BitString{0}, 60}, {BitString{1}, 40}}, &fidelities);
+  ASSERT_TRUE(built.ok() && built.value());
+  EXPECT_EQ(as_texts(built.value()->counts, 1),
+            (std::map<std::string, std::uint64_t>{{"0", 57}, {"1", 43}}));
+  EXPECT_EQ(built.value()->probabilities->at(BitString{1}), 43 * (1.0 / 100));
+  // Nothing to correct is still nothing, not an error.
+  EXPECT_FALSE(build_counts_result("task", 1, {Qubit{4}}, {}, &fidelities).value());
+}
+
+TEST(BuildCountsResult, ACorrectionThatCannotBeMadeFailsInsteadOfGivingRawCounts) {
+  const ReadoutFidelityMap fidelities{{0, {0.9, 0.8}}};
+  std::vector<Qubit> qubits;
+  for (std::uint32_t q = 0; q < 25; ++q) qubits.push_back(Qubit{q});
+  auto built = build_counts_result("task", 10, qubits, {{BitString{1}, 10}}, &fidelities);
+  ASSERT_FALSE(built.ok());
+  EXPECT_EQ(built.error().kind(), ClientError::Kind::InvalidInput);
+  EXPECT_EQ(built.error().fmt(),
+            "Invalid input: readout-error mitigation handles at most 24 measured qubits (a 128 MiB "
+            "probability vector); this result has 25 measured qubits");
+}
+
+TEST(MitigationChoice, PicksTheResultsToCorrectByModeAndWidth) {
+  const ReadoutFidelityMap fidelities{{0, {0.9, 0.8}}};
+  struct Case {
+    CalibrationMode mode;
+    std::size_t measured;
+    bool corrected;
+  };
+  const Case cases[] = {
+      {CalibrationMode::Enabled, 1, true},   {CalibrationMode::Enabled, 15, true},
+      {CalibrationMode::Enabled, 25, true},  // and then refused for its width
+      {CalibrationMode::Auto, 1, true},      {CalibrationMode::Auto, 14, true},
+      {CalibrationMode::Auto, 15, false},    {CalibrationMode::Auto, 30, false},
+      {CalibrationMode::Disabled, 1, false},
+  };
+  for (const Case& c : cases) {
+    const MitigationChoice choice{c.mode, fidelities};
+    EXPECT_EQ(choice.fidelities_for(c.measured), c.corrected ? &fidelities : nullptr)
+        << value_string(c.mode) << " " << c.measured;
+  }
 }
 
 }  // namespace

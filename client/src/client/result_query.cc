@@ -21,7 +21,8 @@ Result<ApiResponse<QueryResponseData>, ClientError> NorvaleClient::find_results(
 }
 
 Result<std::vector<ExecutionResult>, ClientError> NorvaleClient::fetch_results(
-    const std::vector<std::string>& task_ids, std::uint64_t shots) {
+    const std::vector<std::string>& task_ids, std::uint64_t shots,
+    const MitigationChoice* mitigation) {
   VEMRA_TRY(auto reply, find_results(task_ids));
   VEMRA_TRY(QueryResponseData data, std::move(reply).into_data());
 
@@ -34,10 +35,12 @@ Result<std::vector<ExecutionResult>, ClientError> NorvaleClient::fetch_results(
 
     if (raw.result_status) {
       if (auto shot_counts = counts_from_result_status(*raw.result_status)) {
-        if (auto result = build_counts_result(std::move(task_id), shots,
-                                              std::move(shot_counts->qubits),
-                                              std::move(shot_counts->counts)))
-          results.push_back(std::move(*result));
+        const ReadoutFidelityMap* fidelities =
+            mitigation ? mitigation->fidelities_for(shot_counts->qubits.size()) : nullptr;
+        VEMRA_TRY(std::optional<ExecutionResult> result,
+                  build_counts_result(std::move(task_id), shots, std::move(shot_counts->qubits),
+                                      std::move(shot_counts->counts), fidelities));
+        if (result) results.push_back(std::move(*result));
         continue;
       }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/norvale_client.h"
+#include "client/result_conversion.h"
 #include "client/testing/scripted_network.h"
 
 namespace vemra::norvale {
@@ -96,6 +97,70 @@ TEST_F(ResultQueryTest, EnvelopeAndShapeFailures) {
     ASSERT_FALSE(results.ok());
     EXPECT_EQ(results.error().fmt(), message);
   }
+}
+
+// Shot rows of `width` measured qubits 0 to width - 1: ten shots, of which
+// four read 1 on qubit 0 and every other qubit reads 0.
+std::string shot_rows(int width) {
+  std::string qubits, zeros, one;
+  for (int q = 0; q < width; ++q) {
+    qubits += (q ? "," : "") + std::to_string(q);
+    zeros += q ? ",0" : "0";
+    one += q ? ",0" : "1";
+  }
+  std::string rows = "[[" + qubits + "]";
+  for (int shot = 0; shot < 10; ++shot) rows += shot < 6 ? ",[" + zeros + "]" : ",[" + one + "]";
+  return rows + "]";
+}
+
+std::string shot_entry(const std::string& id, int width) {
+  return R"({"experimentTaskId":")" + id + R"(","resultStatus":)" + shot_rows(width) + "}";
+}
+
+class MitigatedQueryTest : public ResultQueryTest {
+ protected:
+  // Per result, its task id and how many of the 100 shots read 1 on qubit 0
+  // (40 raw, 43 corrected), or the error's message.
+  std::string fetch_corrected(const std::string& entries, const MitigationChoice* choice) {
+    net.clear();
+    net.reply(200, query_reply(entries));
+    auto results = client()->fetch_results({"a"}, 100, choice);
+    if (!results.ok()) return results.error().fmt();
+    std::string out;
+    for (const ExecutionResult& r : results.value()) {
+      std::uint64_t ones = 0;
+      for (const auto& [key, n] : r.counts)
+        if (key.words()[0] == 1) ones += n;
+      out += (out.empty() ? "" : ",") + r.task_id + ":" + std::to_string(ones);
+    }
+    return out;
+  }
+
+  const ReadoutFidelityMap fidelities{{0, {0.9, 0.8}}};
+};
+
+TEST_F(MitigatedQueryTest, CorrectsShotRowResultsByModeAndWidth) {
+  // Counts of 6 and 4 out of 100 shots: raw they stay 6 and 4.
+  const std::string reply = shot_entry("w1", 1) + "," + shot_entry("w14", 14) + "," +
+                            shot_entry("w15", 15) + "," + shot_entry("w20", 20) +
+                            R"(,{"experimentTaskId":"p","probability":{"0":0.6,"1":0.4}})";
+  const MitigationChoice enabled{CalibrationMode::Enabled, fidelities};
+  const MitigationChoice automatic{CalibrationMode::Auto, fidelities};
+  const MitigationChoice disabled{CalibrationMode::Disabled, fidelities};
+  EXPECT_EQ(fetch_corrected(reply, nullptr), "w1:4,w14:4,w15:4,w20:4,p:40");
+  EXPECT_EQ(fetch_corrected(reply, &enabled), "w1:43,w14:43,w15:43,w20:43,p:40");
+  EXPECT_EQ(fetch_corrected(reply, &automatic), "w1:43,w14:43,w15:4,w20:4,p:40");
+  EXPECT_EQ(fetch_corrected(reply, &disabled), "w1:4,w14:4,w15:4,w20:4,p:40");
+}
+
+TEST_F(MitigatedQueryTest, AResultTooWideToCorrectFailsTheQueryInModeEnabled) {
+  const std::string reply = shot_entry("w1", 1) + "," + shot_entry("w25", 25);
+  const MitigationChoice enabled{CalibrationMode::Enabled, fidelities};
+  const MitigationChoice automatic{CalibrationMode::Auto, fidelities};
+  EXPECT_EQ(fetch_corrected(reply, &enabled),
+            "Invalid input: readout-error mitigation handles at most 24 measured qubits (a 128 MiB "
+            "probability vector); this result has 25 measured qubits");
+  EXPECT_EQ(fetch_corrected(reply, &automatic), "w1:43,w25:4");
 }
 
 }  // namespace
