@@ -60,7 +60,7 @@ void write_debug(DebugWriter& w, CastKind cast) {
 }
 
 void write_debug(DebugWriter& w, const ClassicalExpr& expr) {
-  w.record("ClassicalExpr").field("node", *expr.node).finish();
+  w.record("ClassicalExpr").field("node", expr.node).finish();
 }
 
 void write_debug(DebugWriter& w, const ClassicalExprNode& node) {

@@ -41,8 +41,9 @@ std::string Instruction::name() const {
             if (g.num_controls == 0) return display_text(g.gate);
             return "C" + std::to_string(g.num_controls) + "-" + display_text(g.gate);
           },
-          [](const std::shared_ptr<const UnitaryGate>& g) { return g->label; },
-          [](const std::shared_ptr<const CircuitGate>& g) { return g->name; },
+          // A gate without its record has no label to give.
+          [](const std::shared_ptr<const UnitaryGate>& g) { return g ? g->label : std::string(); },
+          [](const std::shared_ptr<const CircuitGate>& g) { return g ? g->name : std::string(); },
           [](DirectiveKind d) { return std::string(directive_name(d)); },
           [](const ClassicalDataOp& op) { return std::string(data_op_name(op)); },
           [](const ClassicalControlOp& op) { return std::string(control_op_name(op)); },
@@ -117,10 +118,10 @@ void write_debug(DebugWriter& w, const Instruction& instruction) {
           [&](StandardGate gate) { w.tuple("Standard").entry(gate).finish(); },
           [&](const MCGate& g) { w.tuple("McGate").entry(g).finish(); },
           [&](const std::shared_ptr<const UnitaryGate>& g) {
-            w.tuple("UnitaryGate").entry(*g).finish();
+            w.tuple("UnitaryGate").entry(g).finish();
           },
           [&](const std::shared_ptr<const CircuitGate>& g) {
-            w.tuple("CircuitGate").entry(*g).finish();
+            w.tuple("CircuitGate").entry(g).finish();
           },
           [&](DirectiveKind d) { w.tuple("Directive").entry(d).finish(); },
           [&](const ClassicalDataOp& op) { w.tuple("ClassicalData").entry(op).finish(); },

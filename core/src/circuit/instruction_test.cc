@@ -77,6 +77,21 @@ TEST(Instruction, NamesAndDebugTexts) {
       {Instruction::classical_control({ClassicalControlOp::Continue{}}), "continue",
        "ClassicalControl(Continue)"},
       {Instruction::delay(), "delay", "Delay"},
+      // The records are plain aggregates: shared parts may be missing.
+      {Instruction::unitary_gate(nullptr), "", "UnitaryGate(null)"},
+      {Instruction::circuit_gate(nullptr), "", "CircuitGate(null)"},
+      {Instruction::classical_data({ClassicalDataOp::Store{var, ClassicalExpr{}}}), "store",
+       "ClassicalData(Store { target: ClassicalVar { circuit_id: CircuitId(2), index: 1, ty: "
+       "UInt(8) }, value: ClassicalExpr { node: null } })"},
+      {Instruction::classical_control(
+           {IfOp{ClassicalExpr{},
+                 ControlBody{{Operation{Instruction::unitary_gate(nullptr), {Qubit{0}}, {},
+                                        std::nullopt}}},
+                 std::nullopt}}),
+       "if",
+       "ClassicalControl(If(IfOp { condition: ClassicalExpr { node: null }, then_body: "
+       "ControlBody { operations: [Operation { instruction: UnitaryGate(null), qubits: "
+       "[Qubit(0)], params: [], label: None }] }, else_body: None }))"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.instruction.name(), c.name);

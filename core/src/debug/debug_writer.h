@@ -134,9 +134,14 @@ void write_debug(DebugWriter& w, const std::set<T, Compare>& values) {
   w.set().entries(values).finish();
 }
 
-// Shared values print as what they point to.
+// Shared values print as what they point to. The records that hold them are
+// plain aggregates, so an empty pointer is possible and prints as "null".
 template <class T>
 void write_debug(DebugWriter& w, const std::shared_ptr<T>& value) {
+  if (!value) {
+    w.raw("null");
+    return;
+  }
   write_debug(w, *value);
 }
 

@@ -74,6 +74,19 @@ TEST(DebugWriter, Scalars) {
   EXPECT_EQ(debug_text(std::complex<double>(1.0, -0.5)), "Complex { re: 1.0, im: -0.5 }");
 }
 
+TEST(DebugWriter, SharedValuesPrintWhatTheyPointToOrNull) {
+  const std::vector<std::shared_ptr<const Inner>> values{std::make_shared<const Inner>(Inner{8}),
+                                                         nullptr};
+  EXPECT_EQ(debug_text(values), "[UInt(8), null]");
+  EXPECT_EQ(debug_text(values, DebugStyle::Alternate),
+            "[\n"
+            "    UInt(\n"
+            "        8,\n"
+            "    ),\n"
+            "    null,\n"
+            "]");
+}
+
 TEST(DebugWriter, TextEscapes) {
   const struct {
     std::string text;
