@@ -2,6 +2,7 @@
 
 #include "client/device_kinds.h"
 #include "client/norvale_client.h"
+#include "tova/circuit_to_tova.h"
 
 namespace vemra::norvale {
 namespace {
@@ -19,6 +20,15 @@ json::Value submission_body(std::vector<std::string>::const_iterator first,
   return body;
 }
 
+// The text sent for one item: text as given, a circuit as the TOVA writer
+// writes it.
+Result<std::string, ClientError> tova_text_of(CircuitInput& input) {
+  if (auto* given = std::get_if<TovaText>(&input)) return std::move(given->text);
+  auto written = circuit_to_tova(std::get<Circuit>(input));
+  if (!written.ok()) return err(ClientError::conversion(written.error().message()));
+  return std::move(written).value();
+}
+
 }  // namespace
 
 Result<TaskRecord, ClientError> NorvaleClient::submit(std::vector<CircuitInput> circuits,
@@ -34,9 +44,14 @@ Result<TaskRecord, ClientError> NorvaleClient::submit(std::vector<CircuitInput> 
         "task submission is only supported for superconducting devices and simulators: " +
         device_name));
 
+  // Every circuit is written before the first request, so a refused one
+  // sends nothing.
   std::vector<std::string> texts;
   texts.reserve(circuits.size());
-  for (CircuitInput& circuit : circuits) texts.push_back(std::move(std::get<TovaText>(circuit).text));
+  for (CircuitInput& circuit : circuits) {
+    VEMRA_TRY(std::string text, tova_text_of(circuit));
+    texts.push_back(std::move(text));
+  }
 
   TaskRecord task;
   task.submitted_at = env_.clock->utc_now();

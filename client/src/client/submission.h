@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "circuit/circuit.h"
 #include "client/calibration_mode.h"
 #include "json/read.h"
 #include "util/utc_time.h"
@@ -18,7 +19,9 @@ class NorvaleClient;
 struct TovaText {
   std::string text;
 };
-using CircuitInput = std::variant<TovaText>;
+// A circuit to submit: TOVA text, or a circuit object that is written as TOVA
+// text before anything is sent.
+using CircuitInput = std::variant<TovaText, Circuit>;
 
 // What the platform answers for one chunk: a task id per circuit.
 struct SubmitResponseData {

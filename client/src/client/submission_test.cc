@@ -4,6 +4,7 @@
 
 #include "client/norvale_client.h"
 #include "client/testing/scripted_network.h"
+#include "tova/circuit_to_tova.h"
 
 namespace vemra::norvale {
 namespace {
@@ -24,6 +25,25 @@ std::vector<CircuitInput> circuits(std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) list.push_back(TovaText{"H Q" + std::to_string(i)});
   return list;
 }
+
+Circuit circuit_of(std::vector<Operation> data) {
+  Circuit circuit;
+  circuit.data = std::move(data);
+  return circuit;
+}
+
+Operation on_qubit_0(Instruction instruction, std::vector<Param> params = {}) {
+  return {std::move(instruction), {Qubit{0}}, SmallVector<Param, 3>(std::span<const Param>(params)),
+          std::nullopt};
+}
+
+const Circuit kWritable = circuit_of({on_qubit_0(Instruction::standard(StandardGate::H)),
+                                      on_qubit_0(Instruction::standard(StandardGate::RX),
+                                                 {Param::fixed(1.5707963267948966)}),
+                                      on_qubit_0(Instruction::directive(DirectiveKind::Measure))});
+const Circuit kRefused = circuit_of({on_qubit_0(Instruction::standard(StandardGate::H)),
+                                     on_qubit_0(Instruction::directive(DirectiveKind::Reset))});
+const Circuit kRefusedOtherwise = circuit_of({on_qubit_0(Instruction::delay())});
 
 class SubmissionTest : public ::testing::Test {
  protected:
@@ -77,6 +97,49 @@ TEST_F(SubmissionTest, WritesTheBodyCompactWithSortedKeys) {
   EXPECT_EQ(body.dump(),
             R"({"circuit":["H Q1\nM Q1","\"q\" \\ )" "\xc3\xa9" R"(",""],"computerCode":"norvale-kc",)"
             R"("is_verify":true,"language":"tova","name":"","shots":18446744073709551615})");
+}
+
+TEST_F(SubmissionTest, SendsCircuitsAsTheWriterWritesThem) {
+  net.reply(200, ids_reply({"a", "b", "c"}));
+  ASSERT_TRUE(submit({TovaText{"X Q1"}, kWritable, Circuit{}}).ok());
+  const auto sent = net.sent();
+  ASSERT_EQ(sent.size(), 1u);
+  const json::Value& body = std::get<http::JsonBody>(sent[0].request.body).value;
+  EXPECT_EQ(body["circuit"], (json::Value{"X Q1", circuit_to_tova(kWritable).value(), ""}));
+  EXPECT_EQ(body["circuit"][1], "H Q0\nRX Q0 pi/2\nM Q0\n");
+}
+
+TEST_F(SubmissionTest, ARefusedCircuitSendsNothing) {
+  const std::string refused =
+      "Circuit-to-TOVA conversion error: Unsupported gate 'Reset': it is not represented by the "
+      "TOVA circuit format";
+  struct Case {
+    std::vector<CircuitInput> list;
+    std::string message;
+  };
+  // Also when the refused circuit would only go in a later chunk.
+  std::vector<CircuitInput> after_a_full_chunk = circuits(kCircuitsPerRequest);
+  after_a_full_chunk.push_back(kRefused);
+  Case cases[] = {
+      {std::move(after_a_full_chunk), refused},
+      {{TovaText{"H Q0"}, kRefused}, refused},
+      {{kWritable, kRefused, TovaText{"H Q0"}}, refused},
+      // The first refusal is the one reported.
+      {{kWritable, kRefused, kRefusedOtherwise}, refused},
+      {{kRefusedOtherwise, kRefused},
+       "Circuit-to-TOVA conversion error: Invalid TOVA delay parameter: TOVA delay requires "
+       "exactly one tick parameter"},
+  };
+  for (Case& c : cases) {
+    auto task = submit(std::move(c.list));
+    ASSERT_FALSE(task.ok());
+    EXPECT_EQ(task.error().kind(), ClientError::Kind::Conversion);
+    EXPECT_EQ(task.error().fmt(), c.message);
+  }
+  // Circuits are looked at only after the arguments and the device.
+  EXPECT_EQ(submit({kRefused}, 0).error().fmt(), "Invalid input: shots must be greater than zero");
+  EXPECT_EQ(submit({kRefused}, 1, "Norvale-kc").error().fmt(), "Device not found: 'Norvale-kc'");
+  EXPECT_TRUE(net.sent().empty());
 }
 
 TEST_F(SubmissionTest, KeepsEveryIdInOrderAndWhatWasAsked) {
