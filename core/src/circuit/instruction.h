@@ -79,18 +79,16 @@ class Instruction {
                             std::shared_ptr<const CircuitGate>, DirectiveKind, ClassicalDataOp,
                             ClassicalControlOp, Delay>;
 
-  static Instruction standard(StandardGate gate) { return Instruction(gate); }
-  static Instruction mc_gate(MCGate gate) { return Instruction(gate); }
-  static Instruction unitary_gate(std::shared_ptr<const UnitaryGate> gate) {
-    return Instruction(std::move(gate));
-  }
-  static Instruction circuit_gate(std::shared_ptr<const CircuitGate> gate) {
-    return Instruction(std::move(gate));
-  }
-  static Instruction directive(DirectiveKind directive) { return Instruction(directive); }
-  static Instruction classical_data(ClassicalDataOp op) { return Instruction(std::move(op)); }
-  static Instruction classical_control(ClassicalControlOp op) { return Instruction(std::move(op)); }
-  static Instruction delay() { return Instruction(Delay{}); }
+  // Defined below Operation: building a Kind may destroy one, which needs
+  // the control bodies' operations complete.
+  static Instruction standard(StandardGate gate);
+  static Instruction mc_gate(MCGate gate);
+  static Instruction unitary_gate(std::shared_ptr<const UnitaryGate> gate);
+  static Instruction circuit_gate(std::shared_ptr<const CircuitGate> gate);
+  static Instruction directive(DirectiveKind directive);
+  static Instruction classical_data(ClassicalDataOp op);
+  static Instruction classical_control(ClassicalControlOp op);
+  static Instruction delay();
 
   const Kind& kind() const { return kind_; }
 
@@ -104,7 +102,7 @@ class Instruction {
   std::string to_string() const { return name(); }
 
  private:
-  explicit Instruction(Kind kind) : kind_(std::move(kind)) {}
+  explicit Instruction(Kind kind);
   Kind kind_;
 };
 
@@ -115,6 +113,22 @@ struct Operation {
   SmallVector<Param, 3> params;
   std::optional<std::string> label;
 };
+
+inline Instruction::Instruction(Kind kind) : kind_(std::move(kind)) {}
+inline Instruction Instruction::standard(StandardGate gate) { return Instruction(gate); }
+inline Instruction Instruction::mc_gate(MCGate gate) { return Instruction(gate); }
+inline Instruction Instruction::unitary_gate(std::shared_ptr<const UnitaryGate> gate) {
+  return Instruction(std::move(gate));
+}
+inline Instruction Instruction::circuit_gate(std::shared_ptr<const CircuitGate> gate) {
+  return Instruction(std::move(gate));
+}
+inline Instruction Instruction::directive(DirectiveKind directive) { return Instruction(directive); }
+inline Instruction Instruction::classical_data(ClassicalDataOp op) { return Instruction(std::move(op)); }
+inline Instruction Instruction::classical_control(ClassicalControlOp op) {
+  return Instruction(std::move(op));
+}
+inline Instruction Instruction::delay() { return Instruction(Delay{}); }
 
 inline std::string display_text(const Instruction& instruction) { return instruction.name(); }
 
