@@ -10,36 +10,11 @@
 #include <optional>
 #include <vector>
 
+#include "json/write.h"
 #include "util/utf8.h"
 
 namespace vemra::norvale {
 namespace {
-
-void append_json_string(std::string& out, const std::string& text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (byte < 0x20) {
-          out += "\\u00";
-          out += kHex[byte >> 4];
-          out += kHex[byte & 0xf];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
 
 // The system's file calls take C strings: a NUL byte inside a path would cut
 // it short there and name another file.
@@ -105,9 +80,9 @@ std::mutex write_mutex;
 
 std::string encode_credentials(const Credentials& c) {
   std::string out = "{\n  \"api_key\": ";
-  append_json_string(out, c.api_key);
+  json::append_string(out, c.api_key);
   out += ",\n  \"access_token\": ";
-  append_json_string(out, c.access_token);
+  json::append_string(out, c.access_token);
   out += ",\n  \"token_obtained_at\": ";
   out += std::to_string(c.token_obtained_at);
   out += "\n}";

@@ -2,13 +2,14 @@
 
 #include "client/norvale_client.h"
 #include "client/result_conversion.h"
+#include "json/write.h"
 
 namespace vemra::norvale {
 
 std::string task_id_text(const std::optional<json::Value>& id) {
   if (!id) return "unknown";
   if (id->is_string()) return id->get<std::string>();
-  if (id->is_number()) return id->dump();
+  if (id->is_number()) return json::number_text(*id);
   return "unknown";
 }
 

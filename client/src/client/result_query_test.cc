@@ -57,6 +57,7 @@ TEST_F(ResultQueryTest, TakesFinishedEntriesInTheRepliesOrder) {
       {R"({"query_id":42,)" + rows + R"(},{"experimentTaskId":-7,)" + rows + "}", "42,-7"},
       {R"({"experimentTaskId":1.5,)" + rows + R"(},{)" + rows + R"(},{"experimentTaskId":true,)" + rows + "}",
        "1.5,unknown,unknown"},
+      {R"({"experimentTaskId":1e23,)" + rows + R"(},{"experimentTaskId":2E0,)" + rows + "}", "1e+23,2.0"},
       {R"({"experimentTaskId":"p","probability":{"1":1}},{"experimentTaskId":"n"})", "p"},
       {R"({"experimentTaskId":"f","resultStatus":[[0]],"probability":{"1":1}})", "f"},
       {R"({"experimentTaskId":"z","resultStatus":[[0]],"probability":{}})", ""},

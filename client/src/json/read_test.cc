@@ -109,6 +109,7 @@ TEST(ReadText, ReadsSigned64BitIntegersOnly) {
       {"1.0", "invalid type: floating point `1.0`, expected i64"},
       {"1e2", "invalid type: floating point `100.0`, expected i64"},
       {"1.5", "invalid type: floating point `1.5`, expected i64"},
+      {"1e23", "invalid type: floating point `1e+23`, expected i64"},
       {R"("1")", R"(invalid type: string "1", expected i64)"},
       {R"("a\"b\\c\n\u0001")", R"(invalid type: string "a\"b\\c\n\u0001", expected i64)"},
       {"null", "invalid type: null, expected i64"},

@@ -1,12 +1,19 @@
 #include "json/source.h"
 
+#include "debug/number_text.h"
+#include "json/write.h"
+#include "util/utf8.h"
+
 namespace vemra::norvale::json {
 namespace {
 
-// Quoted and escaped as the writer would write it, so that quotes,
+// Quoted and escaped as the writer writes strings, so that quotes,
 // backslashes and control characters in the text read back unambiguously.
+// Bytes that are no UTF-8 are shown replaced, as a message must be text.
 std::string quoted(std::string_view text) {
-  return Value(std::string(text)).dump(-1, ' ', false, Value::error_handler_t::replace);
+  std::string out;
+  append_string(out, with_replacement_characters(text));
+  return out;
 }
 
 }  // namespace
@@ -17,8 +24,8 @@ std::string describe(const Token& token) {
     case Token::Kind::Bool: return token.boolean ? "boolean `true`" : "boolean `false`";
     case Token::Kind::Int: return "integer `" + std::to_string(token.int_value) + "`";
     case Token::Kind::UInt: return "integer `" + std::to_string(token.uint_value) + "`";
-    // The same shortest form that the writer gives numbers.
-    case Token::Kind::Float: return "floating point `" + Value(token.float_value).dump() + "`";
+    // The form the writer gives numbers.
+    case Token::Kind::Float: return "floating point `" + json_float_text(token.float_value) + "`";
     case Token::Kind::String: return "string " + quoted(token.text);
     case Token::Kind::Array: return "sequence";
     case Token::Kind::Object: return "map";

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "json/read.h"
@@ -41,6 +45,53 @@ TEST(WriteCompact, RefusesTextThatIsNotUtf8) {
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error().describe(), "string is not valid UTF-8");
   }
+}
+
+TEST(WriteCompact, WritesNumbersInTheirShortestForm) {
+  const Value numbers = {INT64_MIN, UINT64_MAX, 2.0, -0.0, 1.5, 1e23, 1e-5, 1e15, 0.1 + 0.2};
+  auto written = write_compact(numbers);
+  ASSERT_TRUE(written.ok());
+  EXPECT_EQ(*written,
+            "[-9223372036854775808,18446744073709551615,2.0,-0.0,1.5,1e+23,1e-05,1e+15,"
+            "0.30000000000000004]");
+}
+
+TEST(WriteCompact, RefusesNumbersThatAreNotFinite) {
+  for (double number : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+    auto written = write_compact(Value{{"k", {number}}});
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().describe(), "number is not finite");
+  }
+}
+
+// Digits as '#', to compare where the point, the exponent and its sign stand.
+std::string layout(std::string text) {
+  for (char& c : text)
+    if (c >= '0' && c <= '9') c = '#';
+  return text;
+}
+
+// The library's own number writer lays numbers out the same way but does not
+// always find the shortest digits, nor the closest of them.
+TEST(NumberText, LaidOutAsTheLibraryWritesNumbers) {
+  std::uint64_t state = 0x2545F4914F6CDD1Du;
+  int compared = 0;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    double value;
+    std::memcpy(&value, &state, sizeof value);
+    // Half of them between about 1e-9 and 1e32, where the forms switch.
+    if (i % 2 == 0) value = std::ldexp(static_cast<double>(state >> 11), -83 + (i % 140));
+    if (!std::isfinite(value)) continue;
+    const std::string ours = number_text(Value(value));
+    const std::string library = Value(value).dump();
+    ASSERT_LE(ours.size(), library.size()) << library;
+    if (ours.size() == library.size()) {
+      EXPECT_EQ(layout(ours), layout(library)) << library;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 10000);
 }
 
 }  // namespace

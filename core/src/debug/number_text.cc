@@ -29,28 +29,48 @@ DecimalDigits shortest_digits(double value) {
   return out;
 }
 
-std::string float_text(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+namespace {
 
-  const DecimalDigits d = shortest_digits(value);
-  std::string out = d.negative ? "-" : "";
-  const double magnitude = std::fabs(value);
-  if (value != 0 && (magnitude < 1e-4 || magnitude >= 1e16)) {
-    out += d.digits[0];
-    if (d.digits.size() > 1) {
-      out += '.';
-      out.append(d.digits, 1);
-    }
-    out += 'e';
-    out += std::to_string(d.exponent);
-    return out;
+// Where a form switches from plain decimal to mantissa and exponent, and
+// how it writes the exponent.
+struct NumberForm {
+  int lowest_plain_exponent;   // of the first digit, inclusive
+  int highest_plain_exponent;  // inclusive
+  bool signed_two_digit_exponent;
+};
+
+constexpr NumberForm kDebugForm{-4, 15, false};
+constexpr NumberForm kJsonForm{-4, 14, true};
+
+void append_exponent(std::string& out, int exponent, bool signed_two_digits) {
+  out += 'e';
+  if (!signed_two_digits) {
+    out += std::to_string(exponent);
+    return;
   }
+  out += exponent < 0 ? '-' : '+';
+  const std::string magnitude = std::to_string(std::abs(exponent));
+  if (magnitude.size() < 2) out += '0';
+  out += magnitude;
+}
+
+// "d.ddd" (or "d" alone) followed by the exponent.
+void append_scientific(std::string& out, const DecimalDigits& d, const NumberForm& form) {
+  out += d.digits[0];
+  if (d.digits.size() > 1) {
+    out += '.';
+    out.append(d.digits, 1);
+  }
+  append_exponent(out, d.exponent, form.signed_two_digit_exponent);
+}
+
+// "0.000ddd", "ddd.ddd" or "ddd000.0": at least one digit after the point.
+void append_plain(std::string& out, const DecimalDigits& d) {
   if (d.exponent < 0) {
     out += "0.";
     out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
     out += d.digits;
-    return out;
+    return;
   }
   const auto whole = static_cast<std::size_t>(d.exponent) + 1;
   if (d.digits.size() <= whole) {
@@ -62,7 +82,34 @@ std::string float_text(double value) {
     out += '.';
     out.append(d.digits, whole);
   }
+}
+
+// The shortest digits decide the layout, so a value that rounds to a power
+// of ten is laid out as that power: 1e23, stored a little below it, is
+// "1e+23" and not "9.999999999999999e+22".
+std::string finite_text(double value, const NumberForm& form) {
+  const DecimalDigits d = shortest_digits(value);
+  std::string out = d.negative ? "-" : "";
+  const bool plain = value == 0 || (d.exponent >= form.lowest_plain_exponent &&
+                                    d.exponent <= form.highest_plain_exponent);
+  if (plain) {
+    append_plain(out, d);
+  } else {
+    append_scientific(out, d, form);
+  }
   return out;
 }
+
+std::string number_text(double value, const NumberForm& form) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  return finite_text(value, form);
+}
+
+}  // namespace
+
+std::string float_text(double value) { return number_text(value, kDebugForm); }
+
+std::string json_float_text(double value) { return number_text(value, kJsonForm); }
 
 }  // namespace vemra

@@ -17,10 +17,21 @@ struct DecimalDigits {
 // Requires a finite value.
 DecimalDigits shortest_digits(double value);
 
+// Every text below is made from the shortest digits, so each reads back as
+// the same double; the forms differ only in where they switch to an exponent
+// and how they write it.
+
 // The number form used in debug texts and error messages: plain decimal with
 // at least one fractional digit for zero and magnitudes in [1e-4, 1e16)
 // ("2.0", "-0.0", "0.0001"), mantissa and exponent otherwise ("1e16",
 // "2.5e-7"), and "NaN", "inf", "-inf".
 std::string float_text(double value);
+
+// The form of a floating-point number in JSON text: plain decimal with at
+// least one fractional digit for zero and magnitudes in [1e-4, 1e15)
+// ("2.0", "0.0001", "123456789012345.0"), mantissa and a signed exponent of
+// at least two digits otherwise ("1e+15", "1.5e-05", "1e+23"). JSON has no
+// text for NaN and the infinities; they come out as float_text writes them.
+std::string json_float_text(double value);
 
 }  // namespace vemra
