@@ -45,8 +45,7 @@ py::Ref submit_here(PyObject* self, SubmitArguments args, CalibrationMode mode) 
 
 PyObject* run(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return py::guard([&] {
-    py::Arguments<3> arg;
-    py::match_arguments(kRun, args, nargs, kwnames, arg);
+    const auto arg = py::match_arguments(kRun, args, nargs, kwnames);
     SubmitArguments submission = convert_submit_arguments(arg[0], arg[1]);
     const CalibrationMode mode = convert_calibration_mode("calibration_mode", arg[2]);
     return submit_here(self, std::move(submission), mode);
@@ -55,8 +54,7 @@ PyObject* run(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject*
 
 PyObject* run_raw(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return py::guard([&] {
-    py::Arguments<2> arg;
-    py::match_arguments(kRunRaw, args, nargs, kwnames, arg);
+    const auto arg = py::match_arguments(kRunRaw, args, nargs, kwnames);
     SubmitArguments submission = convert_submit_arguments(arg[0], arg[1]);
     py::warn_deprecated("run_raw() is deprecated; use run(..., calibration_mode='disabled')");
     return submit_here(self, std::move(submission), CalibrationMode::Disabled);
@@ -65,8 +63,7 @@ PyObject* run_raw(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObj
 
 PyObject* run_with_mode(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return py::guard([&] {
-    py::Arguments<3> arg;
-    py::match_arguments(kRunWithMode, args, nargs, kwnames, arg);
+    const auto arg = py::match_arguments(kRunWithMode, args, nargs, kwnames);
     SubmitArguments submission = convert_submit_arguments(arg[0], arg[1]);
     const CalibrationMode mode = convert_calibration_mode("mode", py::none_as_absent(arg[2]));
     py::warn_deprecated("run_with_mode() is deprecated; use run(..., calibration_mode=mode)");

@@ -29,8 +29,7 @@ constexpr py::Signature kNew{"NorvaleConfig.__new__()", kParams, 0};
 
 PyObject* config_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
   return py::guard([&] {
-    py::Arguments<4> arg;
-    py::match_arguments(kNew, args, kwargs, arg);
+    const auto arg = py::match_arguments(kNew, args, kwargs);
     auto domain = py::convert_argument("domain", [&] { return py::extract_optional_text(arg[0]); });
     auto save = py::convert_argument("save_credentials",
                                      [&] { return py::extract_optional_bool(arg[1]); });

@@ -37,8 +37,7 @@ constexpr py::Signature kSubmit{"NorvalePlatform.submit()", kSubmitPositional, 3
 
 PyObject* login(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return py::guard([&] {
-    py::Arguments<5> arg;
-    py::match_arguments(kLogin, args, nargs, kwnames, arg);
+    const auto arg = py::match_arguments(kLogin, args, nargs, kwnames);
     const std::string api_key = py::convert_argument("api_key", [&] { return py::extract_text(arg[0]); });
     NorvaleConfig config = config_from_arguments(arg[1], arg[2], arg[3], arg[4]);
     std::string url = config.base_url();
@@ -50,8 +49,7 @@ PyObject* login(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kw
 
 PyObject* from_credentials(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return py::guard([&] {
-    py::Arguments<4> arg;
-    py::match_arguments(kFromCredentials, args, nargs, kwnames, arg);
+    const auto arg = py::match_arguments(kFromCredentials, args, nargs, kwnames);
     const NorvaleConfig config = config_from_arguments(arg[0], arg[1], arg[2], arg[3]);
     auto client = take(load_stored_credentials(config));
     return wrap_platform({config.base_url(), std::move(client)});
@@ -70,8 +68,7 @@ PyObject* list_backends(PyObject* self, PyObject*) {
 
 PyObject* get_backend(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return py::guard([&] {
-    py::Arguments<1> arg;
-    py::match_arguments(kGetBackend, args, nargs, kwnames, arg);
+    const auto arg = py::match_arguments(kGetBackend, args, nargs, kwnames);
     std::string name = py::convert_argument("name", [&] { return py::extract_text(arg[0]); });
     std::vector<BackendRecord> records = take(platform_of(self).client->list_backends());
     auto found = std::find_if(records.begin(), records.end(),
@@ -83,8 +80,7 @@ PyObject* get_backend(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
 
 PyObject* submit(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return py::guard([&] {
-    py::Arguments<4> arg;
-    py::match_arguments(kSubmit, args, nargs, kwnames, arg);
+    const auto arg = py::match_arguments(kSubmit, args, nargs, kwnames);
     SubmitArguments submission = convert_submit_arguments(arg[0], arg[1]);
     std::string device = py::convert_argument("device_name", [&] { return py::extract_text(arg[2]); });
     const CalibrationMode mode = convert_calibration_mode("calibration_mode", arg[3]);

@@ -84,8 +84,7 @@ constexpr py::Signature kWaitRaw{"TaskHandle.wait_raw()", kWaitParams, 0};
 
 PyObject* wait_raw(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return py::guard([&] {
-    py::Arguments<2> arg;
-    py::match_arguments(kWaitRaw, args, nargs, kwnames, arg);
+    const auto arg = py::match_arguments(kWaitRaw, args, nargs, kwnames);
     const WaitLimits limits = wait_limits(arg[0], arg[1]);
     return results_without_gil(self, [&](const TaskRecord& task) {
       return wait_for_results(task, limits.timeout, limits.poll_interval);

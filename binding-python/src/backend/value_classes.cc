@@ -165,8 +165,7 @@ constexpr py::Signature kModeNew{"CalibrationMode.__new__()", kModeParams, 1};
 
 PyObject* mode_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
   return py::guard([&] {
-    py::Arguments<1> matched;
-    py::match_arguments(kModeNew, args, kwargs, matched);
+    const auto matched = py::match_arguments(kModeNew, args, kwargs);
     const std::string text =
         py::convert_argument("value", [&] { return py::extract_text(matched[0]); });
     return py::wrap_record(type, parse_calibration_mode(text));

@@ -7,12 +7,12 @@
 #include "binding/errors.h"
 #include "binding/values.h"
 
-namespace vemra::py {
+namespace vemra::py::detail {
 namespace {
 
 using Keyword = std::pair<PyObject*, PyObject*>;  // name, value (borrowed)
 
-[[noreturn]] void raise_type_error_with_name(const Signature& sig, const char* what,
+[[noreturn]] void raise_type_error_with_name(const ParameterNames& sig, const char* what,
                                              PyObject* name) {
   // The name is formatted by the interpreter so that any str shows as given.
   PyErr_Format(PyExc_TypeError, "%s %s '%U'", sig.function, what, name);
@@ -33,14 +33,14 @@ std::string quoted_list(const std::vector<const char*>& names) {
   return text;
 }
 
-void raise_missing(const Signature& sig, const char* kind, const std::vector<const char*>& names) {
+void raise_missing(const ParameterNames& sig, const char* kind, const std::vector<const char*>& names) {
   std::string message = std::string(sig.function) + " missing " + std::to_string(names.size()) +
                         " required " + kind + (names.size() == 1 ? " argument: " : " arguments: ") +
                         quoted_list(names);
   raise(PyExc_TypeError, message);
 }
 
-void raise_too_many_positional(const Signature& sig, std::size_t given) {
+void raise_too_many_positional(const ParameterNames& sig, std::size_t given) {
   std::string message = std::string(sig.function) + " takes ";
   if (sig.required == sig.positional.size()) {
     message += std::to_string(sig.positional.size());
@@ -57,7 +57,7 @@ bool name_is(PyObject* name, const char* param) {
   return PyUnicode_Check(name) && PyUnicode_CompareWithASCIIString(name, param) == 0;
 }
 
-void match(const Signature& sig, PyObject* const* positional, std::size_t npositional,
+void match(const ParameterNames& sig, PyObject* const* positional, std::size_t npositional,
            const std::vector<Keyword>& keywords, std::span<PyObject*> out) {
   for (PyObject*& slot : out) slot = nullptr;
   if (npositional > sig.positional.size()) raise_too_many_positional(sig, npositional);
@@ -85,8 +85,8 @@ void match(const Signature& sig, PyObject* const* positional, std::size_t nposit
 
 }  // namespace
 
-void match_arguments(const Signature& sig, PyObject* const* args, Py_ssize_t nargs,
-                     PyObject* kwnames, std::span<PyObject*> out) {
+void match_fastcall(const ParameterNames& sig, PyObject* const* args, Py_ssize_t nargs,
+                    PyObject* kwnames, std::span<PyObject*> out) {
   std::vector<Keyword> keywords;
   if (kwnames != nullptr) {
     const Py_ssize_t count = PyTuple_Size(kwnames);
@@ -97,8 +97,8 @@ void match_arguments(const Signature& sig, PyObject* const* args, Py_ssize_t nar
   match(sig, args, static_cast<std::size_t>(nargs), keywords, out);
 }
 
-void match_arguments(const Signature& sig, PyObject* args, PyObject* kwargs,
-                     std::span<PyObject*> out) {
+void match_tuple_and_dict(const ParameterNames& sig, PyObject* args, PyObject* kwargs,
+                          std::span<PyObject*> out) {
   const Py_ssize_t nargs = PyTuple_Size(args);
   std::vector<PyObject*> positional;
   positional.reserve(static_cast<std::size_t>(nargs));
@@ -114,4 +114,4 @@ void match_arguments(const Signature& sig, PyObject* args, PyObject* kwargs,
   match(sig, positional.data(), positional.size(), keywords, out);
 }
 
-}  // namespace vemra::py
+}  // namespace vemra::py::detail
