@@ -151,16 +151,72 @@ def _other_interpreters():
     return found
 
 
-@pytest.mark.skipif(not _other_interpreters(), reason="no second CPython build on this machine")
-@pytest.mark.parametrize("python", _other_interpreters())
-def test_the_stable_abi_module_imports_in_another_interpreter_build(python):
-    code = "import _vemra_norvale as m; print(','.join(m.__all__)); print(m.CalibrationMode('disabled'))"
+def _other_interpreters_or_skip():
+    found = _other_interpreters()
+    if found:
+        return found
+    reason = "no other CPython build under ~/.pyenv/versions: the stable ABI is tried only on Python %d.%d" % (
+        sys.version_info[:2])
+    return [pytest.param(None, marks=pytest.mark.skip(reason=reason))]
+
+
+def _run_in(python, code):
+    """Runs `code` in `python`, isolated but for the module's folder on its path."""
     env = _env_with_module()
     env.pop("PYTHONHOME", None)
-    out = subprocess.run([python, "-I", "-c", "import sys; sys.path.insert(0, %r); %s" % (_module_dir(), code)],
-                         capture_output=True, text=True, env=env)
+    code = "import sys; sys.path.insert(0, %r)\n%s" % (_module_dir(), code)
+    return subprocess.run([python, "-I", "-c", code], capture_output=True, text=True, env=env)
+
+
+@pytest.mark.parametrize("python", _other_interpreters_or_skip())
+def test_the_stable_abi_module_imports_in_another_interpreter_build(python):
+    code = "import _vemra_norvale as m; print(','.join(m.__all__)); print(m.CalibrationMode('disabled'))"
+    out = _run_in(python, code)
     assert out.returncode == 0, out.stderr
     assert out.stdout.split() == [",".join(NAMES), "disabled"]
+
+
+# The second interpreter shares the main one's lock (the only kind before
+# 3.12, "legacy" from 3.13 on), so that the module's own check is what refuses
+# and not the interpreter's refusal of modules unfit for an own lock.
+SUBINTERPRETER_PROBE = r"""
+import _vemra_norvale
+try:
+    import _interpreters as interpreters
+    interp = interpreters.create("legacy")
+except ImportError:
+    try:
+        import _xxsubinterpreters as interpreters
+    except ImportError:
+        print("no subinterpreters")
+        raise SystemExit
+    interp = interpreters.create(isolated=False) if sys.version_info >= (3, 12) else interpreters.create()
+interpreters.run_string(interp, '''
+import sys
+sys.path.insert(0, %r)
+try:
+    import _vemra_norvale
+except ImportError as error:
+    print("ImportError|" + str(error), flush=True)
+else:
+    print("imported", flush=True)
+''' % sys.path[0])
+interpreters.destroy(interp)
+import _vemra_norvale as again
+print(again.__all__[0])
+"""
+
+
+@pytest.mark.parametrize("python", [sys.executable] + _other_interpreters())
+def test_a_second_interpreter_of_the_process_cannot_import_the_module(python):
+    out = _run_in(python, SUBINTERPRETER_PROBE)
+    assert out.returncode == 0, out.stderr
+    if out.stdout == "no subinterpreters\n":
+        pytest.skip("%s has neither _interpreters nor _xxsubinterpreters to make a second interpreter" % python)
+    assert out.stdout.splitlines() == [
+        "ImportError|module _vemra_norvale cannot be imported into a second interpreter of the same process",
+        "NorvaleError",
+    ]
 
 
 INTERNAL_FAILURE_PROBE = r"""

@@ -1,6 +1,8 @@
 // The module's entry point and its one execution step, which registers the
 // classes. Importing does nothing else: no file access, no network, no thread.
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "backend/classes.h"
@@ -30,8 +32,22 @@ void add_class(PyObject* module, const char* name, PyObject* cls) {
   py::set_attr(module, name, cls);
 }
 
+// The classes and the statics behind them exist once per process, made in
+// the interpreter that first imports the module. Another interpreter would
+// be handed that interpreter's objects, so it is refused.
+void refuse_a_second_interpreter() {
+  static std::atomic<std::int64_t> owner{-1};
+  const std::int64_t current = PyInterpreterState_GetID(PyInterpreterState_Get());
+  if (current < 0) py::throw_error_already_set();
+  std::int64_t first = -1;
+  if (owner.compare_exchange_strong(first, current) || first == current) return;
+  py::raise(PyExc_ImportError,
+            "module _vemra_norvale cannot be imported into a second interpreter of the same process");
+}
+
 int module_exec(PyObject* module) {
   return py::guarded(-1, [&] {
+    refuse_a_second_interpreter();
     for (std::size_t i = 0; i < kClassCount; ++i) {
       const auto id = static_cast<ClassId>(i);
       PyTypeObject* cls = class_object_for_registration(id);

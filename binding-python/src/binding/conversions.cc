@@ -87,6 +87,15 @@ void ensure_sequence_class_imported() {
   if (sequence == nullptr) sequence = cls.release();
 }
 
+// Drops the error being raised when the caller can do without what failed.
+// An interrupt, an exit or running out of memory is no answer to the
+// question asked, and goes on unwinding.
+void ignore_ordinary_error() {
+  if (!PyErr_ExceptionMatches(PyExc_Exception) || PyErr_ExceptionMatches(PyExc_MemoryError))
+    throw_error_already_set();
+  PyErr_Clear();
+}
+
 }  // namespace
 
 std::vector<std::string> extract_circuits(PyObject* obj) {
@@ -104,7 +113,7 @@ std::vector<std::string> extract_circuits(PyObject* obj) {
   std::vector<std::string> texts;
   const Py_ssize_t length = PyObject_Size(obj);
   if (length < 0) {
-    PyErr_Clear();
+    ignore_ordinary_error();
   } else {
     texts.reserve(static_cast<std::size_t>(std::min(length, kMostReserved)));
   }
