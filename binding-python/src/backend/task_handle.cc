@@ -2,9 +2,9 @@
 #include "backend/norvale_error.h"
 #include "backend/records.h"
 #include "backend/results_to_python.h"
+#include "backend/without_gil.h"
 #include "binding/arguments.h"
 #include "binding/conversions.h"
-#include "binding/gil.h"
 #include "binding/values.h"
 #include "client/wait.h"
 
@@ -36,7 +36,7 @@ PyObject* get_submitted_at(PyObject* self, void*) {
 template <class Work>
 py::Ref results_without_gil(PyObject* self, Work&& work) {
   Result<std::vector<ExecutionResult>, ClientError> outcome =
-      py::without_gil(self, [&] { return work(task_of(self)); });
+      client_work_without_gil(self, [&] { return work(task_of(self)); });
   return results_to_python(take(std::move(outcome)));
 }
 

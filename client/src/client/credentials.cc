@@ -65,13 +65,45 @@ Result<void, IoError> write_all(int fd, const std::string& bytes) {
   return {};
 }
 
-// A link at the path keeps pointing where it did: the file it names is replaced.
-std::filesystem::path resolve_final_link(const std::filesystem::path& path) {
+std::string shown(const std::filesystem::path& p) { return with_replacement_characters(p.native()); }
+
+IoError foreign_link(const std::filesystem::path& path) {
+  return IoError::other("refusing to write through the symbolic link " + shown(path) +
+                        ": it belongs to another user");
+}
+
+bool same_link(const struct stat& a, const struct stat& b) {
+  return S_ISLNK(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_uid == b.st_uid;
+}
+
+// The file that a write at `path` replaces. A link there keeps pointing where
+// it did, so the file it names is replaced; but only a link of the process's
+// own user is followed (dotfile managers make such links). Another user's
+// link, planted in a shared folder, could aim the write at any file.
+Result<std::filesystem::path, IoError> write_target(const std::filesystem::path& path) {
+  struct stat link{};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  if (link.st_uid != ::geteuid()) return err(foreign_link(path));
   std::error_code ec;
-  if (!std::filesystem::is_symlink(path, ec)) return path;
   std::filesystem::path target = std::filesystem::read_symlink(path, ec);
-  if (ec) return path;
+  if (ec) return err(IoError::from_errno(ec.value()));
+  // What was read must come from the link whose owner was checked.
+  struct stat again{};
+  if (::lstat(path.c_str(), &again) != 0 || !same_link(link, again)) return err(foreign_link(path));
   return target.is_absolute() ? target : path.parent_path() / target;
+}
+
+// After the rename, the folder's entry for the file is what a power loss can
+// still take back; until it is synced the old file may return without the new.
+Result<void, IoError> sync_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return err(IoError::from_errno(errno));
+  const int synced = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  // EINVAL: a file system that cannot sync a folder; nothing more can be done.
+  if (synced != 0 && error != EINVAL) return err(IoError::from_errno(error));
+  return {};
 }
 
 std::mutex write_mutex;
@@ -93,7 +125,7 @@ Result<void, IoError> write_credentials_file(const Credentials& credentials,
                                              const std::filesystem::path& path) {
   if (auto unusable = unusable_path(path)) return err(std::move(*unusable));
   std::lock_guard<std::mutex> lock(write_mutex);
-  const std::filesystem::path target = resolve_final_link(path);
+  VEMRA_TRY(const std::filesystem::path target, write_target(path));
   const std::filesystem::path folder = target.parent_path();
   if (!folder.empty()) VEMRA_TRY_VOID(make_parent_folders(folder));
 
@@ -109,8 +141,11 @@ Result<void, IoError> write_credentials_file(const Credentials& credentials,
   if (::close(fd) != 0 && written.ok()) written = err(IoError::from_errno(errno));
   if (written.ok() && ::rename(temp.c_str(), target.c_str()) != 0)
     written = err(IoError::from_errno(errno));
-  if (!written.ok()) ::unlink(temp.c_str());
-  return written;
+  if (!written.ok()) {
+    ::unlink(temp.c_str());
+    return written;
+  }
+  return sync_folder(folder);
 }
 
 bool token_is_fresh(std::int64_t now, std::int64_t obtained_at) {
@@ -121,24 +156,49 @@ bool token_is_fresh(std::int64_t now, std::int64_t obtained_at) {
 
 namespace {
 
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() { ::close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+IoError too_large() {
+  return IoError::other("file is larger than " + std::to_string(kMaxCredentialsFileBytes) +
+                        " bytes");
+}
+
+// Reads a regular file of at most kMaxCredentialsFileBytes. Anything else
+// (a FIFO that would block for a writer, a device that never ends) is refused
+// without waiting and without reading on.
 Result<std::string, IoError> read_whole_file(const std::filesystem::path& path) {
   if (auto unusable = unusable_path(path)) return err(std::move(*unusable));
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return err(IoError::from_errno(errno));
+  const OpenFile file(fd);
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return err(IoError::from_errno(errno));
+  if (!S_ISREG(st.st_mode)) return err(IoError::other("not a regular file"));
+  if (st.st_size > static_cast<off_t>(kMaxCredentialsFileBytes)) return err(too_large());
+
   std::string bytes;
   char buffer[8192];
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return err(IoError::from_errno(error));
+      return err(IoError::from_errno(errno));
     }
     if (n == 0) break;
+    // The file may have grown since it was looked at.
+    if (static_cast<std::size_t>(n) > kMaxCredentialsFileBytes - bytes.size()) return err(too_large());
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   if (!is_valid_utf8(bytes)) return err(IoError::other("stream did not contain valid UTF-8"));
   return bytes;
 }

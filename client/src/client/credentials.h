@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -37,12 +38,18 @@ std::string encode_credentials(const Credentials& credentials);
 
 // Writes the credentials file, creating missing parent folders (mode 0700).
 // The file (mode 0600) is replaced whole through a temporary file beside it,
-// so that no reader ever sees it half written; writes within one process are
-// serialised.
+// so that no reader ever sees it half written, and its folder is synced so
+// that the replacement survives a power loss; writes within one process are
+// serialised. A symbolic link at the path is written through only when it
+// belongs to the process's effective user.
 Result<void, IoError> write_credentials_file(const Credentials& credentials,
                                              const std::filesystem::path& path);
 
-// Reads the credentials file: Auth when it cannot be read as UTF-8 text, Json
+// A credentials file is a few hundred bytes; a larger one is refused unread.
+inline constexpr std::size_t kMaxCredentialsFileBytes = std::size_t{1} << 20;
+
+// Reads the credentials file: Auth when it cannot be read as UTF-8 text (or
+// is not a regular file, or is larger than kMaxCredentialsFileBytes), Json
 // when the text is not a credentials document.
 Result<Credentials, ClientError> read_credentials_file(const std::filesystem::path& path);
 

@@ -14,8 +14,8 @@ Result<Credentials, ClientError> login_request(std::string_view api_key, const N
                                  {"account_type", "member"}}};
   // The reply is judged by its body alone, whatever the status.
   VEMRA_TRY(http::Response response, transport->send(request));
-  if (!response.body || !response.body->ok()) return err(ClientError(HttpError::decode()));
-  auto decoded = json::from_text<LoginResponse>(response.body->value());
+  VEMRA_TRY(const std::string body, http::take_body(response));
+  auto decoded = json::from_text<LoginResponse>(body);
   if (!decoded.ok()) return err(ClientError(HttpError::decode()));
   LoginResponse& reply = decoded.value();
 

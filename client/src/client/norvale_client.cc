@@ -15,8 +15,8 @@ bool is_server_error(long status) { return status >= 500 && status <= 599; }
 
 // The body of a reply whose status is not acted on, as text to decode.
 Result<std::string, ClientError> body_text(http::Response& response) {
-  if (!response.body || !response.body->ok()) return err(ClientError(HttpError::decode()));
-  return std::move(*response.body).value();
+  VEMRA_TRY(std::string body, http::take_body(response));
+  return body;
 }
 
 }  // namespace

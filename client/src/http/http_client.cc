@@ -74,6 +74,15 @@ void redirect(Prepared& request, long status, bool leaves_origin) {
   }
 }
 
+// Whether the request, as `redirect` made it, may go on to the target.
+bool may_follow(const Prepared& request, const Url& from, const Url& to) {
+  // Leaving TLS would hand the request, and the reply, to anyone on the way.
+  if (from.scheme == "https" && to.scheme == "http") return false;
+  // A body can hold secrets (the login's form carries the API key): it goes
+  // only to the server it was meant for.
+  return !request.body || to.same_origin(from);
+}
+
 }  // namespace
 
 // Holds one transfer of the client's pool for one request.
@@ -104,21 +113,24 @@ class HttpClient::Lease {
   std::unique_ptr<Transfer> transfer_;
 };
 
-HttpClient::HttpClient(Duration time_limit, ProxySettings proxies)
-    : time_limit_(time_limit), proxies_(std::move(proxies)) {}
+HttpClient::HttpClient(Duration time_limit, NetworkEnvironment network,
+                       std::size_t max_body_bytes)
+    : time_limit_(time_limit), network_(std::move(network)), max_body_bytes_(max_body_bytes) {}
 
 HttpClient::~HttpClient() = default;
 
 Result<std::unique_ptr<HttpClient>, HttpError> HttpClient::create(Duration time_limit) {
-  return create(time_limit, system_proxies());
+  return create(time_limit, current_network_environment());
 }
 
 Result<std::unique_ptr<HttpClient>, HttpError> HttpClient::create(Duration time_limit,
-                                                                  ProxySettings proxies) {
+                                                                  NetworkEnvironment network,
+                                                                  std::size_t max_body_bytes) {
   if (!ensure_curl_initialised()) return err(HttpError::builder());
   auto first = Transfer::create();
   if (!first) return err(HttpError::builder());
-  std::unique_ptr<HttpClient> client(new HttpClient(time_limit, std::move(proxies)));
+  std::unique_ptr<HttpClient> client(
+      new HttpClient(time_limit, std::move(network), max_body_bytes));
   client->idle_.push_back(std::move(first));
   return client;
 }
@@ -138,8 +150,10 @@ Result<Response, HttpError> HttpClient::send(const Request& request, const ReadB
         .post = prepared.post,
         .headers = prepared.headers,
         .body = prepared.body,
-        .proxy = proxies_.for_scheme(url->scheme),
-        .no_proxy = proxies_.no_proxy,
+        .proxy = network_.proxies.for_scheme(url->scheme),
+        .no_proxy = network_.proxies.no_proxy,
+        .trust = network_.trust,
+        .max_body_bytes = max_body_bytes_,
     };
     std::optional<Url> target;
     const HeadDecision after_head = [&](long status, const Headers& headers) {
@@ -158,6 +172,7 @@ Result<Response, HttpError> HttpClient::send(const Request& request, const ReadB
       case Reply::End::NoHead: return err(HttpError::request(url->text));
       case Reply::End::BodyRead:
       case Reply::End::BodyFailed:
+      case Reply::End::BodyTooLarge:
       case Reply::End::Stopped: break;
     }
     if (!target) {
@@ -166,11 +181,13 @@ Result<Response, HttpError> HttpClient::send(const Request& request, const ReadB
       response.headers = std::move(reply.headers);
       if (reply.end == Reply::End::BodyRead) response.body.emplace(std::move(reply.body));
       if (reply.end == Reply::End::BodyFailed) response.body.emplace(err(HttpError::decode()));
+      if (reply.end == Reply::End::BodyTooLarge) response.body.emplace(err(HttpError::body()));
       return response;
     }
     if (!target->is_http() || ++redirects > kMaxRedirects)
       return err(HttpError::redirect(target->text));
     redirect(prepared, reply.status, !target->same_origin(*url));
+    if (!may_follow(prepared, *url, *target)) return err(HttpError::redirect(target->text));
     url = std::move(target);
   }
 }

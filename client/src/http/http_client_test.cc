@@ -21,7 +21,7 @@ using loopback::Peer;
 using loopback::ReceivedRequest;
 
 std::unique_ptr<HttpClient> make_client(Duration limit = Duration::from_secs(10)) {
-  auto made = HttpClient::create(limit, ProxySettings{});
+  auto made = HttpClient::create(limit, NetworkEnvironment{});
   EXPECT_TRUE(made.ok());
   return std::move(made).value();
 }
@@ -256,6 +256,7 @@ TEST(HttpClient, BodyNotCompleteWithinTheLimitFailsAsDecodeAfterTheHead) {
   } cases[] = {
       {"stalls", [](Peer& peer) { peer.pause(milliseconds(10000)); }},
       {"connection dropped", [](Peer& peer) { peer.close(); }},
+      {"connection reset", [](Peer& peer) { peer.reset(); }},
   };
   for (const auto& c : cases) {
     LoopbackServer server([&](const ReceivedRequest&, Peer& peer) {
@@ -271,6 +272,47 @@ TEST(HttpClient, BodyNotCompleteWithinTheLimitFailsAsDecodeAfterTheHead) {
     ASSERT_FALSE(sent->body->ok()) << c.what;
     EXPECT_EQ(sent->body->error(), HttpError::decode());
     EXPECT_LT(watch.elapsed(), milliseconds(5000));
+  }
+}
+
+// A chunked body that goes on until the client leaves (bounded far past any
+// limit under test).
+void endless_body(const ReceivedRequest&, Peer& peer) {
+  peer.send(http_head(200, "OK", {{"Transfer-Encoding", "chunked"}}));
+  const std::string chunk = "4000\r\n" + std::string(0x4000, 'x') + "\r\n";
+  for (int i = 0; i < 4096 && peer.send(chunk); ++i) {
+  }
+}
+
+TEST(HttpClient, ReplyBodiesEndAtTheSizeLimit) {
+  constexpr std::size_t kLimit = 64 * 1024;
+  const std::string full(kLimit, 'a');
+  const struct {
+    const char* what;
+    LoopbackServer::Handler reply;
+    std::string outcome;
+  } cases[] = {
+      {"exactly the limit",
+       [&](const ReceivedRequest&, Peer& peer) { peer.send(http_reply(200, "OK", full)); },
+       "65536 bytes"},
+      {"one byte more",
+       [&](const ReceivedRequest&, Peer& peer) { peer.send(http_reply(200, "OK", full + "b")); },
+       "<body failed: request or response body error>"},
+      {"one byte more, chunked",
+       [&](const ReceivedRequest&, Peer& peer) {
+         peer.send(http_head(200, "OK", {{"Transfer-Encoding", "chunked"}}) + "10000\r\n" + full +
+                   "\r\n1\r\nb\r\n0\r\n\r\n");
+       },
+       "<body failed: request or response body error>"},
+      {"endless", endless_body, "<body failed: request or response body error>"},
+  };
+  for (const auto& c : cases) {
+    LoopbackServer server(c.reply);
+    auto client = HttpClient::create(Duration::from_secs(10), NetworkEnvironment{}, kLimit).value();
+    const auto sent = client->send(get(server.url("/")));
+    const std::string body = body_of(sent);
+    EXPECT_EQ(body.starts_with("<") ? body : std::to_string(body.size()) + " bytes", c.outcome)
+        << c.what;
   }
 }
 
@@ -393,6 +435,48 @@ TEST(HttpClient, RedirectElsewhereCarriesNoCredentials) {
   EXPECT_EQ(arrived.header("Cookie"), std::nullopt);
 }
 
+TEST(HttpClient, ABodyNeverFollowsARedirectToAnotherServer) {
+  LoopbackServer other(echo_target);
+  const struct {
+    int status;
+    std::string location;  // "{other}" stands for the other server's origin
+    bool refused;
+  } cases[] = {
+      {307, "{other}/there", true},
+      {308, "{other}/there", true},
+      // Another scheme is another server, even on the same host and port.
+      {307, "https://127.0.0.1:{port}/there", true},
+      // These fetch the target without the body: nothing secret goes along.
+      {301, "{other}/there", false},
+      {302, "{other}/there", false},
+      {303, "{other}/there", false},
+  };
+  for (const auto& c : cases) {
+    std::string location = c.location;
+    LoopbackServer server([&](const ReceivedRequest&, Peer& peer) {
+      peer.send(http_reply(c.status, "Moved", "", {{"Location", location}}));
+    });
+    if (location.starts_with("{other}")) location.replace(0, 7, other.origin());
+    if (auto port = location.find("{port}"); port != std::string::npos)
+      location.replace(port, 6, std::to_string(server.port()));
+    const auto before = other.requests().size();
+    auto sent = make_client()->send({.method = "POST",
+                                     .url = server.url("/login"),
+                                     .body = FormBody{{{"openId", "secret-key"}}}});
+    if (c.refused) {
+      ASSERT_FALSE(sent.ok()) << c.status << " " << location;
+      EXPECT_EQ(sent.error(), HttpError::redirect(location));
+      EXPECT_EQ(other.requests().size(), before) << c.status;
+    } else {
+      EXPECT_EQ(body_of(sent), "/there") << c.status;
+      const auto arrived = other.requests().back();
+      EXPECT_EQ(arrived.method, "GET") << c.status;
+      EXPECT_EQ(arrived.body, "") << c.status;
+    }
+    EXPECT_EQ(server.requests().size(), 1u) << c.status;
+  }
+}
+
 TEST(HttpClient, RedirectsThatAreNotFollowed) {
   const struct {
     std::string location;
@@ -424,7 +508,7 @@ TEST(HttpClient, UsesItsOwnProxiesAndNotLibcurlsChoice) {
   ASSERT_EQ(setenv("http_proxy", proxy.origin().c_str(), 1), 0);
   auto direct = make_client()->send(get(target.url("/direct")));
   auto proxied = HttpClient::create(Duration::from_secs(10),
-                                    ProxySettings{.http = proxy.origin()})
+                                    NetworkEnvironment{.proxies = {.http = proxy.origin()}})
                      .value()
                      ->send(get(target.url("/proxied")));
   unsetenv("http_proxy");
@@ -432,6 +516,28 @@ TEST(HttpClient, UsesItsOwnProxiesAndNotLibcurlsChoice) {
   EXPECT_EQ(body_of(proxied), target.url("/proxied"));
   ASSERT_EQ(target.requests().size(), 1u);
   ASSERT_EQ(proxy.requests().size(), 1u);
+}
+
+TEST(HttpClient, ClientsBuiltInAScopeTakeItsSnapshotInsteadOfTheEnvironment) {
+  LoopbackServer snapshot_proxy(echo_target);
+  LoopbackServer environment_proxy(echo_target);
+  LoopbackServer target(echo_target);
+  const NetworkEnvironment snapshot{.proxies = {.http = snapshot_proxy.origin()}};
+  ASSERT_EQ(setenv("HTTP_PROXY", environment_proxy.origin().c_str(), 1), 0);
+  std::string inside;
+  {
+    const NetworkEnvironmentScope scope(snapshot);
+    inside = body_of(HttpClient::create(Duration::from_secs(10)).value()->send(get(target.url("/in"))));
+  }
+  const std::string outside =
+      body_of(HttpClient::create(Duration::from_secs(10)).value()->send(get(target.url("/out"))));
+  unsetenv("HTTP_PROXY");
+  // A proxy answers with the absolute target it was asked for.
+  EXPECT_EQ(inside, target.url("/in"));
+  EXPECT_EQ(outside, target.url("/out"));
+  EXPECT_EQ(snapshot_proxy.requests().size(), 1u);
+  EXPECT_EQ(environment_proxy.requests().size(), 1u);
+  EXPECT_TRUE(target.requests().empty());
 }
 
 TEST(HttpClient, ThreadsShareOneClient) {

@@ -23,6 +23,7 @@ struct HttpError {
   static HttpError builder() { return {Kind::Builder, std::nullopt}; }
   static HttpError request(std::string url) { return {Kind::Request, std::move(url)}; }
   static HttpError redirect(std::string url) { return {Kind::Redirect, std::move(url)}; }
+  static HttpError body() { return {Kind::Body, std::nullopt}; }
   static HttpError decode() { return {Kind::Decode, std::nullopt}; }
 
   std::string describe() const;  // the kind's text, then " for url ({url})"

@@ -1,6 +1,5 @@
 #include "http/proxy.h"
 
-#include <cstdlib>
 #include <initializer_list>
 
 namespace vemra::norvale::http {
@@ -29,14 +28,5 @@ ProxySettings choose_proxies(const Environment& env,
 }
 
 std::optional<ProxySettings> user_proxy_settings() { return std::nullopt; }
-
-ProxySettings system_proxies() {
-  const Environment process_env = [](const char* name) -> std::optional<std::string> {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-  };
-  return choose_proxies(process_env, user_proxy_settings());
-}
 
 }  // namespace vemra::norvale::http

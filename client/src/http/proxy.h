@@ -36,7 +36,4 @@ ProxySettings choose_proxies(const Environment& env,
 // none.
 std::optional<ProxySettings> user_proxy_settings();
 
-// choose_proxies over the process environment and the user's settings.
-ProxySettings system_proxies();
-
 }  // namespace vemra::norvale::http

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "http/http_error.h"
 #include "http/headers.h"
@@ -22,5 +23,12 @@ struct Response {
     return first_header(headers, name);
   }
 };
+
+// The body that was read, or the failure that stopped its read; a body that
+// was not read at all cannot be decoded either.
+inline Result<std::string, HttpError> take_body(Response& response) {
+  if (!response.body) return err(HttpError::decode());
+  return std::move(*response.body);
+}
 
 }  // namespace vemra::norvale::http

@@ -1,7 +1,9 @@
 #include "http/transfer.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,10 +23,19 @@ struct SlistDeleter {
 };
 using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
-// Besides libcurl's own trust store, trust what OpenSSL's standard
-// SSL_CERT_FILE and SSL_CERT_DIR name (or its built-in defaults).
-CURLcode trust_default_verify_paths(CURL*, void* ssl_ctx, void*) {
-  SSL_CTX_set_default_verify_paths(static_cast<SSL_CTX*>(ssl_ctx));
+// Besides libcurl's own trust store, trust the authorities that OpenSSL's
+// SSL_CERT_FILE and SSL_CERT_DIR named when the client was built (or its
+// built-in defaults). OpenSSL's own way to do this reads the environment on
+// every connection, from whatever thread makes it.
+CURLcode add_trusted_authorities(CURL*, void* ssl_ctx, void* data) {
+  const auto& trust = *static_cast<const TrustLocations*>(data);
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
+  const char* file = trust.cert_file.empty() ? X509_get_default_cert_file() : trust.cert_file.c_str();
+  const char* dir = trust.cert_dir.empty() ? X509_get_default_cert_dir() : trust.cert_dir.c_str();
+  // Locations that do not exist add nothing; that is not an error.
+  X509_STORE_load_file(store, file);
+  X509_STORE_load_path(store, dir);
+  ERR_clear_error();
   return CURLE_OK;
 }
 
@@ -34,10 +45,12 @@ enum class Phase { Head, Body };
 struct RunState {
   const HeadDecision* after_head = nullptr;
   Duration body_limit;
+  std::size_t max_body_bytes = 0;
   Phase phase = Phase::Head;
   Clock::time_point body_deadline = Clock::time_point::max();
   bool stopped = false;  // the decision declined the body
   bool failed = false;   // a callback could not go on (out of memory)
+  bool too_large = false;  // the body went past max_body_bytes
   long status = 0;
   Headers headers;
   std::string body;
@@ -112,6 +125,11 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto& s = *static_cast<RunState*>(user);
   const size_t length = size * count;
+  // Stop before the limit is passed: nothing beyond it is ever held.
+  if (length > s.max_body_bytes - s.body.size()) {
+    s.too_large = true;
+    return 0;
+  }
   try {
     s.body.append(data, length);
     return length;
@@ -134,7 +152,8 @@ bool configure(CURL* easy, const Exchange& x, curl_slist* headers, RunState& sta
             set(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) &&
             // Without this the handshake would still offer http/1.1.
             set(easy, CURLOPT_SSL_ENABLE_ALPN, 0L) &&
-            set(easy, CURLOPT_SSL_CTX_FUNCTION, &trust_default_verify_paths) &&
+            set(easy, CURLOPT_SSL_CTX_FUNCTION, &add_trusted_authorities) &&
+            set(easy, CURLOPT_SSL_CTX_DATA, const_cast<void*>(static_cast<const void*>(&x.trust))) &&
             set(easy, CURLOPT_NOSIGNAL, 1L) &&
             // A lookup still running at a deadline is left to finish on its own.
             set(easy, CURLOPT_QUICK_EXIT, 1L) &&
@@ -234,6 +253,7 @@ Reply Transfer::run(const Exchange& exchange, Clock::time_point head_deadline, D
   RunState state;
   state.after_head = &after_head;
   state.body_limit = body_limit;
+  state.max_body_bytes = exchange.max_body_bytes;
   Reply reply;
 
   bool lines_ok = false;
@@ -282,6 +302,8 @@ Reply Transfer::run(const Exchange& exchange, Clock::time_point head_deadline, D
   const bool completed = done && !timed_out && !multi_failed && !state.failed && result == CURLE_OK;
   if (state.stopped && !state.failed) {
     reply.end = Reply::End::Stopped;
+  } else if (state.too_large) {
+    reply.end = Reply::End::BodyTooLarge;
   } else if (state.phase == Phase::Body) {
     reply.end = completed ? Reply::End::BodyRead : Reply::End::BodyFailed;
   } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "util/duration.h"
 #include "http/headers.h"
+#include "http/network_environment.h"
 
 namespace vemra::norvale::http {
 
@@ -25,6 +27,8 @@ struct Exchange {
   std::optional<std::string> body;
   std::string proxy;  // empty: connect directly
   std::string no_proxy;
+  TrustLocations trust;
+  std::size_t max_body_bytes = 0;  // a longer body is refused, not buffered
 };
 
 // What to do once the final head of a reply has arrived.
@@ -38,6 +42,7 @@ struct Reply {
     Stopped,     // the head arrived and the body was declined
     BodyRead,    // the head and the whole body arrived
     BodyFailed,  // the head arrived, the body failed or ran out of time
+    BodyTooLarge,  // the head arrived, the body went past max_body_bytes
   };
   End end = End::NoHead;
   long status = 0;

@@ -30,7 +30,8 @@ class Transport {
 using TransportFactory =
     std::function<Result<std::unique_ptr<Transport>, HttpError>(Duration time_limit)>;
 
-// Real HTTP clients with the proxies of the environment.
+// Real HTTP clients, each on current_network_environment() as it is when
+// the client is built.
 TransportFactory http_transports();
 
 }  // namespace vemra::norvale::http

@@ -73,6 +73,12 @@ class Peer {
   inline void pause(std::chrono::milliseconds span);
   // Ends the connection once the handler returns.
   void close() { closed_ = true; }
+  // Ends it with a reset rather than an orderly close.
+  void reset() {
+    const linger abort_on_close{1, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+    closed_ = true;
+  }
 
  private:
   friend class LoopbackServer;
