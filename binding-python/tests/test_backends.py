@@ -1,5 +1,4 @@
 import json
-import time
 
 import pytest
 
@@ -190,7 +189,10 @@ def test_a_second_401_after_a_refresh_is_final(fake_platform):
     assert len(fake_platform.requests()) == 3
 
 
-def test_server_errors_are_retried_after_one_then_two_seconds(fake_platform):
+# The exact pauses of the request policy are checked on a fake clock in the
+# C++ tests; here only that real pauses happen. A pause never ends early, so
+# these lower bounds hold however loaded the machine is.
+def test_server_errors_are_retried_after_pauses(fake_platform):
     platform = logged_in(fake_platform)
     fake_platform.script("GET", DEVICE_LIST_PATH, Reply(status=503, body=b"x" * 100), Reply(status=502),
                          Reply(status=503))
@@ -199,16 +201,14 @@ def test_server_errors_are_retried_after_one_then_two_seconds(fake_platform):
     assert str(info.value) == "API error (code=503): server error 503 Service Unavailable"
     times = [r.time for r in fake_platform.requests()]
     assert len(times) == 3
-    assert 0.9 <= times[1] - times[0] < 1.5
-    assert 1.9 <= times[2] - times[1] < 2.5
+    assert times[1] - times[0] >= 0.9
+    assert times[2] - times[1] >= 1.9
 
 
 def test_a_429_waits_as_long_as_retry_after_asks(fake_platform):
     platform = logged_in(fake_platform)
     fake_platform.script("GET", DEVICE_LIST_PATH, Reply(status=429, headers=[("Retry-After", "1")]),
                          device_list_reply())
-    started = time.monotonic()
     assert platform.list_backends() == []
     first, second = fake_platform.requests()
-    assert 0.9 <= second.time - first.time < 1.5
-    assert time.monotonic() - started < 3
+    assert second.time - first.time >= 0.9

@@ -1,4 +1,5 @@
 import json
+import os
 import time
 
 import pytest
@@ -103,3 +104,26 @@ def test_a_missing_file_names_the_path_and_the_system_error(fake_platform, tmp_p
     assert str(info.value) == (
         "Authentication failed: could not read credentials from %s: No such file or directory (os error 2)" % path
     )
+
+
+def device_link(path):
+    path.symlink_to("/dev/zero")
+
+
+def oversized(path):
+    store(path, int(time.time()))
+    os.truncate(path, 1024 * 1024 + 1)
+
+
+@pytest.mark.parametrize("make, refusal", [
+    (device_link, "not a regular file"),
+    (os.mkdir, "not a regular file"),
+    (oversized, "file is larger than 1048576 bytes"),
+])
+def test_only_a_regular_file_of_at_most_one_mebibyte_is_read(fake_platform, tmp_path, make, refusal):
+    path = tmp_path / "c.json"
+    make(path)
+    with pytest.raises(vn.NorvaleError) as info:
+        from_credentials(fake_platform, path)
+    assert str(info.value) == "Authentication failed: could not read credentials from %s: %s" % (path, refusal)
+    assert fake_platform.requests() == []

@@ -1,3 +1,4 @@
+import json
 import os
 import time
 
@@ -59,13 +60,28 @@ def test_credentials_escapes(fake_platform, creds):
     assert '"access_token": "t\\n/\x7f",' in text
 
 
-def test_each_login_uses_a_new_connection_and_writes_nothing_when_asked(fake_platform, tmp_path):
+def test_each_login_uses_a_new_connection_and_writes_nothing_when_asked(fake_platform, home):
     fake_platform.script("POST", LOGIN_PATH, login_reply("tok"))
     login(fake_platform)
     login(fake_platform)
     first, second = fake_platform.requests()
     assert first.conn != second.conn
-    assert list(tmp_path.iterdir()) == []
+    assert list(home.iterdir()) == []
+
+
+def test_without_a_path_the_credentials_go_to_the_settings_folder(fake_platform, default_credentials):
+    fake_platform.script("POST", LOGIN_PATH, login_reply("tok"))
+    NorvalePlatform.login("key", domain=fake_platform.domain)
+    assert json.loads(default_credentials.read_text())["access_token"] == "tok"
+    assert os.stat(default_credentials).st_mode & 0o777 == 0o600
+
+
+def test_without_a_settings_folder_the_credentials_go_under_home(fake_platform, home, monkeypatch):
+    monkeypatch.delenv("XDG_CONFIG_HOME")
+    fake_platform.script("POST", LOGIN_PATH, login_reply("tok"))
+    NorvalePlatform.login("key", domain=fake_platform.domain)
+    [written] = [p for p in home.rglob("*") if p.is_file()]
+    assert written == home / ".config" / "vemra" / "norvale" / "credentials.json"
 
 
 @pytest.mark.parametrize(

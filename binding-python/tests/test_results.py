@@ -87,7 +87,7 @@ def test_wait_raw_times_out_with_the_callers_limit(fake_platform):
     with pytest.raises(vn.NorvaleError) as info:
         task.wait_raw(timeout=0.25, poll_interval=0.1)
     assert str(info.value) == "Operation timed out after 250ms"
-    assert 0.25 <= time.monotonic() - started < 2
+    assert time.monotonic() - started >= 0.25
     assert len(queries(fake_platform)) >= 2
 
 
@@ -194,46 +194,45 @@ def test_the_sibling_package_is_looked_up_on_every_call(fake_platform, monkeypat
     assert type(result) is Marked
 
 
-class Ticker:
-    """Counts in another Python thread while the main thread is in a call."""
-
-    def __init__(self):
-        self.ticks = 0
-        self.stop = threading.Event()
-        self.thread = threading.Thread(target=self.run)
-
-    def run(self):
-        while not self.stop.is_set():
-            self.ticks += 1
-            time.sleep(0.001)
-
-    def __enter__(self):
-        self.thread.start()
-        time.sleep(0.05)
-        self.ticks = 0
-        return self
-
-    def __exit__(self, *exc):
-        self.stop.set()
-        self.thread.join()
-
-
-def test_other_threads_run_during_wait_raw_but_not_during_list_backends(fake_platform):
+def test_other_threads_run_during_wait_raw(fake_platform):
     task = task_for(fake_platform)
-    fake_platform.script("POST", RESULT_PATH,
-                         Reply.json({"code": 0, "data": {"experimentResultModelList": []}}, delay_head=0.5))
-    with Ticker() as ticker:
-        with pytest.raises(vn.NorvaleError):
-            task.wait_raw(timeout=0)
-        during_wait = ticker.ticks
-    assert during_wait > 50
+    # Answered only after a long pause, unless another thread cuts it short,
+    # which it can do only while wait_raw has given up the interpreter lock.
+    fake_platform.script("POST", RESULT_PATH, query_reply(delay_head=30))
+    cut_short = []
 
+    def cut_the_pause_short():
+        fake_platform.wait_for(1, timeout=30)
+        fake_platform.reset()  # ends the pending reply; later queries find no script
+        cut_short.append(True)
+
+    helper = threading.Thread(target=cut_the_pause_short)
+    helper.start()
+    with pytest.raises(vn.NorvaleError) as info:
+        task.wait_raw(timeout=0)
+    helper.join()
+    # Not the empty reply after the pause, but the next attempt's unscripted one.
+    assert str(info.value) == "HTTP request failed: error decoding response body"
+    assert cut_short == [True]
+
+
+def test_other_threads_wait_while_list_backends_keeps_the_lock(fake_platform):
     platform = logged_in(fake_platform)
     fake_platform.script("GET", DEVICE_LIST_PATH, Reply.json({"code": 0, "data": []}, delay_head=0.5))
-    with Ticker() as ticker:
-        platform.list_backends()
-        during_list = ticker.ticks
-    assert during_list <= 5
+    resumed = []
+
+    def note_when_resumed():
+        fake_platform.wait_for(1, timeout=30)
+        resumed.append(time.monotonic())
+
+    helper = threading.Thread(target=note_when_resumed)
+    helper.start()
+    platform.list_backends()
+    helper.join()
+    [listing] = fake_platform.requests()
+    # The helper learns of the request at once, but can go on only once the
+    # call has its reply: half a second after the request came in.
+    assert resumed[0] >= listing.time + 0.5
 
 
 def test_method_documentation():

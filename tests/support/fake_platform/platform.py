@@ -29,8 +29,10 @@ class FakePlatform:
             assert fp.requests()[0].form() == [...]
     """
 
-    def __init__(self):
-        certs = test_certificates()
+    def __init__(self, certs=None):
+        """`certs`: the server's certificate files (certs.issue_certificate);
+        the shared test certificate when None."""
+        certs = certs or test_certificates()
         self.ca_file = certs.ca_file
         self._certs = certs
         self._child = None
