@@ -107,7 +107,8 @@ def test_a_missing_file_names_the_path_and_the_system_error(fake_platform, tmp_p
 
 
 def device_link(path):
-    path.symlink_to("/dev/zero")
+    # /dev/zero would be endless; a regression should fail, not fill memory.
+    path.symlink_to("/dev/null")
 
 
 def oversized(path):

@@ -156,13 +156,13 @@ bool token_is_fresh(std::int64_t now, std::int64_t obtained_at) {
 
 namespace {
 
-class OpenFile {
+// Closes a file descriptor on every way out of a scope.
+class ClosedOnExit {
  public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() { ::close(fd_); }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int fd() const { return fd_; }
+  explicit ClosedOnExit(int fd) : fd_(fd) {}
+  ~ClosedOnExit() { ::close(fd_); }
+  ClosedOnExit(const ClosedOnExit&) = delete;
+  ClosedOnExit& operator=(const ClosedOnExit&) = delete;
 
  private:
   int fd_;
@@ -180,7 +180,7 @@ Result<std::string, IoError> read_whole_file(const std::filesystem::path& path) 
   if (auto unusable = unusable_path(path)) return err(std::move(*unusable));
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return err(IoError::from_errno(errno));
-  const OpenFile file(fd);
+  const ClosedOnExit closed(fd);
   struct stat st{};
   if (::fstat(fd, &st) != 0) return err(IoError::from_errno(errno));
   if (!S_ISREG(st.st_mode)) return err(IoError::other("not a regular file"));
@@ -208,8 +208,7 @@ Result<std::string, IoError> read_whole_file(const std::filesystem::path& path) 
 Result<Credentials, ClientError> read_credentials_file(const std::filesystem::path& path) {
   auto text = read_whole_file(path);
   if (!text.ok())
-    return err(ClientError::auth("could not read credentials from " +
-                                 with_replacement_characters(path.native()) + ": " +
+    return err(ClientError::auth("could not read credentials from " + shown(path) + ": " +
                                  text.error().describe()));
   auto credentials = json::from_text<Credentials>(text.value());
   if (!credentials.ok()) return err(ClientError::json(std::move(credentials).error()));

@@ -208,14 +208,15 @@ std::string read_outcome(const fs::path& path) {
 TEST_F(CredentialsFileTest, OnlyARegularFileUpToTheLimitIsRead) {
   const std::string valid = encode_credentials({"k", "t", 1});
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
-  fs::create_symlink("/dev/zero", dir_ / "endless");
+  // Like /dev/zero, but a regression here fails instead of filling memory.
+  fs::create_symlink("/dev/null", dir_ / "device");
   fs::create_directory(dir_ / "folder");
   testing::write_file(dir_ / "largest", valid + std::string(kMaxCredentialsFileBytes - valid.size(), ' '));
   testing::write_file(dir_ / "too-large", valid);
   fs::resize_file(dir_ / "too-large", kMaxCredentialsFileBytes + 1);
   const std::pair<std::string, std::string> cases[] = {
       {"fifo", "not a regular file"},
-      {"endless", "not a regular file"},
+      {"device", "not a regular file"},
       {"folder", "not a regular file"},
       {"too-large", "file is larger than 1048576 bytes"},
   };

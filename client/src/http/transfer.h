@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,8 @@ struct Exchange {
   std::string proxy;  // empty: connect directly
   std::string no_proxy;
   TrustLocations trust;
-  std::size_t max_body_bytes = 0;  // a longer body is refused, not buffered
+  // A longer body is refused, and nothing past this many bytes is held.
+  std::size_t max_body_bytes = std::numeric_limits<std::size_t>::max();
 };
 
 // What to do once the final head of a reply has arrived.
