@@ -222,6 +222,8 @@ TEST(CircuitToTova, MalformedRecordsAreRefusedNotFollowed) {
       {op(Instruction::unitary_gate(nullptr), {0}), TovaError::unsupported_gate("UnitaryGate")},
       {op(Instruction::circuit_gate(nullptr), {0}),
        TovaError::unsupported_gate("CircuitGate (custom gate)")},
+      {gate(static_cast<StandardGate>(kStandardGateCount), {0}),
+       TovaError::unsupported_gate("<invalid>")},
       {op(Instruction::classical_control({if_op})),
        TovaError::unsupported_control_flow(
            "If(IfOp { condition: ClassicalExpr { node: null }, then_body: ControlBody { "

@@ -14,6 +14,8 @@ std::optional<std::string_view> tova_gate_name(StandardGate gate) {
     case StandardGate::Phase:
       return "PHASE";
     default:
+      // Only a cast makes a code past the table; it names no TOVA gate.
+      if (code(gate) >= kStandardGateCount) return std::nullopt;
       return gate_name(gate);
   }
 }

@@ -1,5 +1,6 @@
 #include "circuit/classical.h"
 
+#include "util/name_table.h"
 #include "util/overloaded.h"
 
 namespace vemra {
@@ -47,12 +48,12 @@ void write_debug(DebugWriter& w, UnaryOp) { w.raw("Not"); }
 
 void write_debug(DebugWriter& w, BinaryOp op) {
   static constexpr const char* kNames[] = {"And", "Or", "Xor"};
-  w.raw(kNames[static_cast<int>(op)]);
+  w.raw(name_at(kNames, static_cast<std::size_t>(op)));
 }
 
 void write_debug(DebugWriter& w, CompareOp op) {
   static constexpr const char* kNames[] = {"Eq", "Ne", "Lt", "Le", "Gt", "Ge"};
-  w.raw(kNames[static_cast<int>(op)]);
+  w.raw(name_at(kNames, static_cast<std::size_t>(op)));
 }
 
 void write_debug(DebugWriter& w, CastKind cast) {

@@ -1,6 +1,7 @@
 #include "circuit/instruction.h"
 
 #include "circuit/circuit.h"
+#include "util/name_table.h"
 #include "util/overloaded.h"
 
 namespace vemra {
@@ -18,12 +19,12 @@ const char* directive_name(DirectiveKind directive) {
 
 const char* data_op_name(const ClassicalDataOp& op) {
   static constexpr const char* kNames[] = {"store", "measure_bit", "measure_bits"};
-  return kNames[op.kind.index()];
+  return name_at(kNames, op.kind.index());
 }
 
 const char* control_op_name(const ClassicalControlOp& op) {
   static constexpr const char* kNames[] = {"if", "while", "for", "switch", "break", "continue"};
-  return kNames[op.kind.index()];
+  return name_at(kNames, op.kind.index());
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void write_debug(DebugWriter& w, const MCGate& gate) {
 
 void write_debug(DebugWriter& w, DirectiveKind directive) {
   static constexpr const char* kNames[] = {"Barrier", "Measure", "Reset"};
-  w.raw(kNames[static_cast<int>(directive)]);
+  w.raw(name_at(kNames, static_cast<std::size_t>(directive)));
 }
 
 void write_debug(DebugWriter& w, const ControlBody& body) {

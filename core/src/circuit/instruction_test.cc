@@ -103,6 +103,17 @@ TEST(Instruction, NamesAndDebugTexts) {
   }
 }
 
+TEST(Instruction, CodesPastTheirTablesNameNothingAndReadNothingBeyond) {
+  const auto gate = static_cast<StandardGate>(200);
+  EXPECT_EQ(gate_name(gate), "<invalid>");
+  EXPECT_EQ(num_qubits(gate), 0u);
+  EXPECT_EQ(debug_text(Instruction::standard(gate)), "Standard(<invalid>)");
+  EXPECT_EQ(debug_text(Instruction::directive(static_cast<DirectiveKind>(7))),
+            "Directive(<invalid>)");
+  EXPECT_EQ(debug_text(static_cast<BinaryOp>(9)), "<invalid>");
+  EXPECT_EQ(debug_text(static_cast<CompareOp>(9)), "<invalid>");
+}
+
 TEST(Instruction, StandardGateOnlyForStandardInstructions) {
   EXPECT_EQ(Instruction::standard(StandardGate::RZ).standard_gate(), StandardGate::RZ);
   EXPECT_EQ(Instruction::mc_gate({0, StandardGate::RZ}).standard_gate(), std::nullopt);

@@ -26,7 +26,12 @@ constexpr std::array<GateInfo, kStandardGateCount> kGates{{
     {"CRX", 1, 1, 1},   {"CRY", 1, 1, 1},   {"CRZ", 1, 1, 1},   {"FSIM", 0, 2, 2},
 }};
 
-const GateInfo& info(StandardGate gate) { return kGates[code(gate)]; }
+// A code past the table (only a cast can make one) names no gate and acts on
+// nothing.
+const GateInfo& info(StandardGate gate) {
+  static constexpr GateInfo kInvalid{"<invalid>", 0, 0, 0};
+  return code(gate) < kGates.size() ? kGates[code(gate)] : kInvalid;
+}
 
 }  // namespace
 

@@ -36,6 +36,16 @@ class Expr {
   // A plain number.
   Expr(double value);  // NOLINT: numbers read naturally inside expressions
 
+  // A move copies the shared node, so that a moved-from expression is still
+  // a whole one: nothing can leave an Expr without a tree.
+  Expr(const Expr&) = default;
+  Expr(Expr&& other) noexcept : node_(other.node_) {}
+  Expr& operator=(const Expr&) = default;
+  Expr& operator=(Expr&& other) noexcept {
+    node_ = other.node_;
+    return *this;
+  }
+
   static Expr number(double value) { return Expr(value); }
   static Expr symbol(std::string name);
   static Expr negate(Expr operand);

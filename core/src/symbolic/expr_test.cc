@@ -71,5 +71,16 @@ TEST(ExprEquality, IsStructuralWithNumbersComparedBitForBit) {
   EXPECT_EQ(set.size(), 2u);
 }
 
+TEST(ExprMove, LeavesTheSourceAWholeExpression) {
+  Expr source = Expr::symbol("theta") * 2.0;
+  Expr moved = std::move(source);
+  Expr assigned;
+  assigned = std::move(moved);
+  // Reading a moved-from expression is allowed and gives the same tree.
+  EXPECT_EQ(source.to_text(), "theta*2");  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(moved.to_text(), "theta*2");   // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(assigned, source);
+}
+
 }  // namespace
 }  // namespace vemra::symbolic
