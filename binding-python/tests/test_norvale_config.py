@@ -97,6 +97,18 @@ def test_numpy_style_bool_scalars_are_taken_through_their_bool_method():
         NorvaleConfig(save_credentials=other())
 
 
+def test_an_interrupt_while_asking_what_an_object_is_goes_on():
+    class Interrupting(type):
+        @property
+        def __module__(cls):
+            raise KeyboardInterrupt
+
+    weird = Interrupting("bool_", (), {})
+    with pytest.raises(KeyboardInterrupt) as info:
+        NorvaleConfig(save_credentials=weird())
+    assert info.value.__notes__ == ["while processing 'save_credentials'"]
+
+
 def test_text_signature_and_documentation():
     assert NorvaleConfig.__text_signature__ == (
         "(domain=None, save_credentials=None, auto_refresh=None, credentials_path=None)"

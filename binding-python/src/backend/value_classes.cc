@@ -45,7 +45,7 @@ struct ValueClass {
     Py_ssize_t size = 0;
     const char* text = PyUnicode_AsUTF8AndSize(other, &size);
     if (text == nullptr) {
-      PyErr_Clear();  // a str with a lone surrogate equals no value string
+      py::ignore_ordinary_error();  // a str with a lone surrogate equals no value string
       return false;
     }
     return std::string_view(text, static_cast<std::size_t>(size)) == value_text(value(self));
@@ -219,7 +219,7 @@ CalibrationMode extract_calibration_mode(PyObject* obj) {
     Py_ssize_t size = 0;
     if (const char* text = PyUnicode_AsUTF8AndSize(obj, &size))
       return parse_calibration_mode(std::string_view(text, static_cast<std::size_t>(size)));
-    PyErr_Clear();
+    py::ignore_ordinary_error();
   }
   py::raise(PyExc_TypeError,
             "calibration mode must be CalibrationMode or str ('auto', 'enabled', 'disabled')");

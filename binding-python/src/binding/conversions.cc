@@ -23,11 +23,13 @@ namespace {
 bool is_numpy_bool(PyObject* obj) {
   PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(obj));
   Ref module = Ref::steal(PyObject_GetAttrString(type, "__module__"));
-  if (!module || !PyUnicode_Check(module.get())) {
-    PyErr_Clear();
+  if (!module) {
+    ignore_ordinary_error();
     return false;
   }
-  if (PyUnicode_CompareWithASCIIString(module.get(), "numpy") != 0) return false;
+  if (!PyUnicode_Check(module.get()) ||
+      PyUnicode_CompareWithASCIIString(module.get(), "numpy") != 0)
+    return false;
   const std::string name = type_name(obj);
   return name == "bool_" || name == "bool";
 }
@@ -42,7 +44,7 @@ bool extract_bool(PyObject* obj) {
   PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(obj));
   Ref method = Ref::steal(PyObject_GetAttrString(type, "__bool__"));
   if (!method) {
-    PyErr_Clear();
+    ignore_ordinary_error();
     raise(PyExc_TypeError,
           "object of type '" + type_name(obj) + "' does not define a '__bool__' conversion");
   }
@@ -85,15 +87,6 @@ void ensure_sequence_class_imported() {
     raise_internal_failure("failed to import collections.abc.Sequence");
   }
   if (sequence == nullptr) sequence = cls.release();
-}
-
-// Drops the error being raised when the caller can do without what failed.
-// An interrupt, an exit or running out of memory is no answer to the
-// question asked, and goes on unwinding.
-void ignore_ordinary_error() {
-  if (!PyErr_ExceptionMatches(PyExc_Exception) || PyErr_ExceptionMatches(PyExc_MemoryError))
-    throw_error_already_set();
-  PyErr_Clear();
 }
 
 }  // namespace

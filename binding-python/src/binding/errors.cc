@@ -7,6 +7,12 @@ namespace vemra::py {
 
 void throw_error_already_set() { throw ErrorAlreadySet{}; }
 
+void ignore_ordinary_error() {
+  if (!PyErr_ExceptionMatches(PyExc_Exception) || PyErr_ExceptionMatches(PyExc_MemoryError))
+    throw_error_already_set();
+  PyErr_Clear();
+}
+
 namespace {
 
 Ref utf8_text(std::string_view text) {

@@ -25,6 +25,11 @@ inline void check_status(int status) {
 // Sets `type` with a UTF-8 message and unwinds.
 [[noreturn]] void raise(PyObject* type, std::string_view message);
 
+// Drops the error being raised when the caller can do without what failed.
+// An interrupt, an exit or running out of memory is no answer to the
+// question asked, and goes on unwinding.
+void ignore_ordinary_error();
+
 // TypeError "'{type}' object is not an instance of '{expected}'", or
 // "'None' is not an instance of '{expected}'" for None.
 [[noreturn]] void raise_not_instance(PyObject* obj, std::string_view expected);
