@@ -50,7 +50,7 @@ Result<void, JsonError> read_into(Source& source, const Token& first, double& ou
     case Token::Kind::Int: out = static_cast<double>(first.int_value); return {};
     case Token::Kind::UInt: out = static_cast<double>(first.uint_value); return {};
     case Token::Kind::Float: out = first.float_value; return {};
-    default: return err(source.invalid_type(first, "f64"));
+    default: return err(source.invalid_type(first, kFloatTypeName));
   }
 }
 

@@ -48,6 +48,9 @@ namespace vemra::norvale::json {
 
 // ---- Reading one value, given the token that begins it -------------------
 
+// What "invalid type: {found}, expected {}" names a 64-bit float member.
+inline constexpr std::string_view kFloatTypeName = "f64";
+
 Result<void, JsonError> read_into(Source& source, const Token& first, std::string& out);
 Result<void, JsonError> read_into(Source& source, const Token& first, bool& out);
 Result<void, JsonError> read_into(Source& source, const Token& first, std::int64_t& out);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +12,7 @@
 #include "device/topology/device_error.h"
 #include "device/topology/native_capability.h"
 #include "device/topology/topology.h"
+#include "util/local_date_time.h"
 #include "util/result.h"
 #include "util/seeded_hash.h"
 
@@ -20,8 +20,6 @@ namespace vemra {
 
 using QubitSet = std::set<PhysicalQubit>;  // ascending by qubit number
 using QubitPair = std::pair<PhysicalQubit, PhysicalQubit>;
-// A calendar date and time of day without an offset.
-using LocalDateTime = std::chrono::local_time<std::chrono::nanoseconds>;
 
 struct DeviceAverages {
   std::optional<double> t1;

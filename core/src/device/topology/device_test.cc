@@ -138,9 +138,8 @@ TEST(Device, CouplerGatesNeedTheDirectedEdge) {
 }
 
 TEST(Device, PlainSettersStoreWithoutChecks) {
-  using namespace std::chrono;
   Device device = two_qubit_device();
-  const LocalDateTime time = local_days{year{2024} / 3 / 5} + hours{14} + minutes{7} + seconds{9};
+  const LocalDateTime time = *LocalDateTime::from_fields(2024, 3, 5, 14, 7, 9);
   device.set_calibration_time(time);
   device.set_average_t1(35.2);
   device.set_average_readout_error(-3.0);
