@@ -43,6 +43,10 @@ def main():
         for result in task.wait_raw(timeout=30.0, poll_interval=0.2):
             print(f"  result {result.task_id}: counts {result.counts}, probabilities {result.probabilities}")
 
+        device = backend.device_config()
+        print(f"device {device.name}: {backend.num_qubits()} qubits, native gates",
+              ", ".join(gate.gate.name for gate in device.native_gates))
+
         direct = platform.submit(["H Q0\nM Q0"], 100, "norvale_sim", calibration_mode="disabled")
         print("submitted without a backend object:", direct)
 

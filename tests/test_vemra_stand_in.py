@@ -94,3 +94,25 @@ def test_device_records_topology_device_and_native_gates():
 def test_standard_gates_are_the_36_codes_in_order():
     assert [g.value for g in StandardGate] == list(range(36))
     assert (StandardGate.I.value, StandardGate.GPhase.value, StandardGate.FSIM.value) == (0, 27, 35)
+
+
+def test_tracing_journals_imports_and_lookups_only_inside_the_block():
+    import builtins
+    import sys
+
+    original_import = builtins.__import__
+    vemra.device.Topology  # untraced: not journalled
+    with vemra.tracing():
+        __import__("vemra.device")
+        device_module = sys.modules["vemra.device"]
+        __import__("json")  # not a vemra module
+        device_module.Device
+        device_module._check  # private names are not journalled
+        gate = getattr(StandardGate, "CZ")
+        StandardGate.__members__
+    StandardGate.RZ
+    assert builtins.__import__ is original_import
+    assert gate is StandardGate.CZ
+    assert vemra.journal == [("import", "vemra.device", ()),
+                             ("vemra.device", "getattr", ("Device",)),
+                             ("StandardGate", "getattr", ("CZ",))]

@@ -1,9 +1,12 @@
 #include "backend/classes.h"
+#include "backend/device_to_python.h"
+#include "backend/norvale_error.h"
 #include "backend/records.h"
 #include "backend/submit_arguments.h"
 #include "backend/value_classes.h"
 #include "binding/arguments.h"
 #include "binding/values.h"
+#include "client/backend_config.h"
 
 namespace vemra::norvale::python {
 namespace {
@@ -29,6 +32,25 @@ PyObject* get_toll(PyObject* self, void*) {
 PyObject* is_available(PyObject* self, PyObject*) {
   return py::guard(
       [&] { return py::make_bool(backend_of(self).status.tag == DeviceStatus::Tag::Running); });
+}
+
+// Both keep the interpreter lock throughout, download included, so no other
+// Python thread can be waiting on the cache lock meanwhile; the Python objects
+// are built only after the lock is released.
+PyObject* num_qubits(PyObject* self, PyObject*) {
+  return py::guard([&] {
+    const std::size_t count = take(with_cached_config(
+        backend_of(self), [](const DeviceConfig& config) { return config.device.qubits().size(); }));
+    return py::make_uint(count);
+  });
+}
+
+PyObject* device_config(PyObject* self, PyObject*) {
+  return py::guard([&] {
+    const DeviceOutline outline = take(with_cached_config(
+        backend_of(self), [](const DeviceConfig& config) { return DeviceOutline::of(config.device); }));
+    return device_to_python(outline);
+  });
 }
 
 constexpr const char* kCircuitsAndShots[] = {"circuits", "shots"};
@@ -124,15 +146,34 @@ constexpr const char* kRunWithModeDoc =
     "* `mode` - Calibration mode: `\"auto\"` (default), `\"enabled\"`, or `\"disabled\"`.\n"
     "  Accepts either a plain string or a `CalibrationMode` object.";
 
+constexpr const char* kNumQubitsDoc =
+    "num_qubits($self)\n--\n\n"
+    "Return the total number of physical qubits in the backend configuration.\n"
+    "\n"
+    "Downloads the backend configuration on first use and reuses the cached\n"
+    "configuration afterwards. Disabled qubits are included in this count.\n"
+    "Only superconducting backends support this operation.";
+
+constexpr const char* kDeviceConfigDoc =
+    "device_config($self)\n--\n\n"
+    "Download the device calibration configuration (superconducting backends only).\n"
+    "\n"
+    "Returns a `vemra.device.Device` object populated with topology,\n"
+    "qubit properties, gate errors, and readout fidelities.\n"
+    "\n"
+    "The result is cached after the first call.";
+
 PyMethodDef methods[] = {
     {"is_available", is_available, METH_NOARGS,
      "is_available($self)\n--\n\nReturns `True` when the backend is in `\"running\"` status."},
+    {"num_qubits", num_qubits, METH_NOARGS, kNumQubitsDoc},
     {"run", py::as_method(run),
      METH_FASTCALL | METH_KEYWORDS, kRunDoc},
     {"run_raw", py::as_method(run_raw),
      METH_FASTCALL | METH_KEYWORDS, kRunRawDoc},
     {"run_with_mode", py::as_method(run_with_mode),
      METH_FASTCALL | METH_KEYWORDS, kRunWithModeDoc},
+    {"device_config", device_config, METH_NOARGS, kDeviceConfigDoc},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -10,7 +10,8 @@ std::optional<BackendRecord> backend_from_raw_device(RawDevice device,
   if (!type) return std::nullopt;
   std::string display_name = device.name ? std::move(*device.name) : device.code;
   return BackendRecord{DeviceToll::from_code(device.is_toll), DeviceStatus::from_code(device.status),
-                       std::move(device.code), std::move(display_name), std::move(client), *type};
+                       std::move(device.code), std::move(display_name), std::move(client),
+                       std::make_unique<CachedConfig>(), *type};
 }
 
 Result<std::vector<BackendRecord>, ClientError> NorvaleClient::list_backends() {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "client/device_kinds.h"
+#include "device_config/device_config.h"
 #include "json/read.h"
+#include "util/poisonable.h"
 
 namespace vemra::norvale {
 
@@ -27,14 +29,20 @@ constexpr auto json_record(json::Of<RawDevice>) {
                                  json::field<&RawDevice::is_toll>("isToll"));
 }
 
-// One platform device, as a backend: what the list said about it and the
-// client that listed it.
+// A backend's device configuration: empty until a download succeeds, then
+// kept for the backend's life. Behind a pointer so that the record stays
+// movable.
+using CachedConfig = Poisonable<std::optional<DeviceConfig>>;
+
+// One platform device, as a backend: what the list said about it, the
+// client that listed it and its own configuration cache.
 struct BackendRecord {
   DeviceToll toll;
   DeviceStatus status;
   std::string name;  // the device code, used to address the device
   std::string display_name;
   std::shared_ptr<NorvaleClient> client;
+  std::unique_ptr<CachedConfig> cached_config;  // never null
   DeviceType device_type;
 };
 

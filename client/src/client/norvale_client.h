@@ -16,6 +16,7 @@
 #include "client/result_query.h"
 #include "client/submission.h"
 #include "device/result/execution_result.h"
+#include "device_config/device_config.h"
 #include "http/transport.h"
 #include "json/read.h"
 #include "util/poisonable.h"
@@ -85,6 +86,12 @@ class NorvaleClient : public std::enable_shared_from_this<NorvaleClient> {
   Result<std::vector<ExecutionResult>, ClientError> fetch_results(
       const std::vector<std::string>& task_ids, std::uint64_t shots,
       const MitigationChoice* mitigation = nullptr);
+
+  // The configuration of a superconducting device, downloaded afresh and
+  // built into its Device and readout calibration; keeps nothing. Other
+  // device kinds are refused before any request. Touches no Python state, so
+  // it may run without the interpreter lock.
+  Result<DeviceConfig, ClientError> download_device_config(std::string_view device_name);
 
  private:
   NorvaleClient(NorvaleConfig config, Credentials credentials, ClientEnvironment env,

@@ -1,7 +1,10 @@
 #include "device_config/device_properties.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,16 +16,6 @@ namespace {
 
 constexpr double kPercent = 100.0;
 
-NameValues map_of(const std::optional<ParamArray>& leaf) {
-  return leaf ? leaf->to_map() : NameValues{};
-}
-
-std::optional<double> find(const NameValues& map, const std::string& name) {
-  const auto it = map.find(name);
-  if (it == map.end()) return std::nullopt;
-  return it->second;
-}
-
 std::optional<double> fraction(std::optional<double> percent) {
   if (!percent) return std::nullopt;
   return *percent / kPercent;
@@ -33,30 +26,55 @@ std::optional<double> one_minus(std::optional<double> value) {
   return 1.0 - *value;
 }
 
-// The per-name maps of the document's sections, empty where a section,
-// block or leaf is absent.
-struct PropertyMaps {
-  NameValues f01, t1, t2, gate_error, readout_error, fidelity_0, fidelity_1, cz_gate_error;
+// What the per-qubit leaves say about one name, as the document gives it.
+struct QubitData {
+  std::optional<double> f01, t1, t2, gate_error, readout_error, fidelity_0, fidelity_1;
+};
 
-  explicit PropertyMaps(const RawConfig& config) {
+// Every per-qubit leaf in one map keyed by the exact name (a view into the
+// document), so that each name costs one entry rather than one per leaf. As
+// with ParamArray::to_map, values pair by position and a later repeat wins.
+class QubitDataMap {
+ public:
+  explicit QubitDataMap(const RawConfig& config) {
     if (const auto& qubit = config.qubit) {
-      if (qubit->frequency) f01 = map_of(qubit->frequency->f01);
+      if (qubit->frequency) gather(qubit->frequency->f01, &QubitData::f01);
       if (qubit->relatime) {
-        t1 = map_of(qubit->relatime->t1);
-        t2 = map_of(qubit->relatime->t2);
+        gather(qubit->relatime->t1, &QubitData::t1);
+        gather(qubit->relatime->t2, &QubitData::t2);
       }
-      if (qubit->single_qubit) gate_error = map_of(qubit->single_qubit->gate_error);
+      if (qubit->single_qubit) gather(qubit->single_qubit->gate_error, &QubitData::gate_error);
     }
     if (config.readout && config.readout->readout_array) {
       const ReadoutArray& readout = *config.readout->readout_array;
-      readout_error = map_of(readout.readout_error);
-      fidelity_0 = map_of(readout.readout_fidelity_0);
-      fidelity_1 = map_of(readout.readout_fidelity_1);
+      gather(readout.readout_error, &QubitData::readout_error);
+      gather(readout.readout_fidelity_0, &QubitData::fidelity_0);
+      gather(readout.readout_fidelity_1, &QubitData::fidelity_1);
     }
-    if (config.two_qubit_gate && config.two_qubit_gate->cz_gate)
-      cz_gate_error = map_of(config.two_qubit_gate->cz_gate->gate_error);
   }
+
+  const QubitData& operator[](std::string_view name) const {
+    static const QubitData kNothing;
+    const auto it = data_.find(name);
+    return it == data_.end() ? kNothing : it->second;
+  }
+
+ private:
+  void gather(const std::optional<ParamArray>& leaf, std::optional<double> QubitData::*field) {
+    if (!leaf) return;
+    const std::size_t pairs = std::min(leaf->param_list.size(), leaf->qubit_used.size());
+    data_.reserve(pairs);
+    for (std::size_t i = 0; i < pairs; ++i) data_[leaf->qubit_used[i]].*field = leaf->param_list[i];
+  }
+
+  std::unordered_map<std::string_view, QubitData> data_;
 };
+
+NameValues cz_gate_errors(const RawConfig& config) {
+  if (!config.two_qubit_gate || !config.two_qubit_gate->cz_gate) return {};
+  const auto& leaf = config.two_qubit_gate->cz_gate->gate_error;
+  return leaf ? leaf->to_map() : NameValues{};
+}
 
 void set_averages(Device& device, const Overview& overview) {
   device.set_average_t1(overview.t1);
@@ -73,19 +91,20 @@ NativeCapability capability(StandardGate gate, double percent) {
 // One record per overview qubit name, looked up by its exact text; stored
 // only for qubits in the topology.
 Result<void, DeviceConfigError> set_qubit_properties(Device& device, const Overview& overview,
-                                                     const PropertyMaps& maps) {
+                                                     const QubitDataMap& data) {
   for (const std::string& name : overview.qubits) {
     const auto number = parse_qubit_name(name);
     if (!number) continue;
+    const QubitData& given = data[name];
     QubitProperties properties;
-    properties.readout_error = fraction(find(maps.readout_error, name)).value_or(0.0);
-    properties.readout_error_0 = one_minus(find(maps.fidelity_0, name));
-    properties.readout_error_1 = one_minus(find(maps.fidelity_1, name));
-    properties.t1 = find(maps.t1, name);
-    properties.t2 = find(maps.t2, name);
-    properties.f01 = find(maps.f01, name);
-    if (const auto error = find(maps.gate_error, name)) {
-      auto added = add_qubit_gate(std::move(properties), capability(StandardGate::X2P, *error));
+    properties.readout_error = fraction(given.readout_error).value_or(0.0);
+    properties.readout_error_0 = one_minus(given.fidelity_0);
+    properties.readout_error_1 = one_minus(given.fidelity_1);
+    properties.t1 = given.t1;
+    properties.t2 = given.t2;
+    properties.f01 = given.f01;
+    if (given.gate_error) {
+      auto added = add_qubit_gate(std::move(properties), capability(StandardGate::X2P, *given.gate_error));
       if (!added.ok())
         return err(DeviceConfigError::invalid("failed to set qubit gate properties: " +
                                               added.error().message()));
@@ -119,10 +138,10 @@ struct CzPlacement {
 // the edge's own coupler's entry last, so the edge keeps its own value
 // whatever the names' order. Placements without an edge are dropped.
 Result<void, DeviceConfigError> set_coupler_properties(Device& device, const Overview& overview,
-                                                       const PropertyMaps& maps) {
+                                                       const NameValues& cz_errors) {
   std::vector<CzPlacement> others;
   std::vector<CzPlacement> own;
-  for (const auto* entry : in_key_order(maps.cz_gate_error)) {
+  for (const auto* entry : in_key_order(cz_errors)) {
     const auto& [name, error] = *entry;
     const auto coupler = overview.coupler_map.find(name);
     if (coupler == overview.coupler_map.end() || coupler->second.size() != 2) continue;
@@ -152,9 +171,8 @@ Result<Device, DeviceConfigError> apply_device_properties(Device device, const R
   if (!config.overview) return device;  // nothing below applies without one
   const Overview& overview = *config.overview;
   set_averages(device, overview);
-  const PropertyMaps maps(config);
-  VEMRA_TRY_VOID(set_qubit_properties(device, overview, maps));
-  VEMRA_TRY_VOID(set_coupler_properties(device, overview, maps));
+  VEMRA_TRY_VOID(set_qubit_properties(device, overview, QubitDataMap(config)));
+  VEMRA_TRY_VOID(set_coupler_properties(device, overview, cz_gate_errors(config)));
   return device;
 }
 

@@ -42,7 +42,30 @@ std::optional<Url> normalised(CURLU* url) {
   return Url{std::move(*text), std::move(*scheme), std::move(*host), port.value_or("")};
 }
 
+bool is_segment_byte(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  constexpr std::string_view kKept = "-._~!$&'()*+,;=:@";
+  return kKept.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
 }  // namespace
+
+std::string percent_encode_path_segment(std::string_view text) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (is_segment_byte(c)) {
+      out += byte;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    }
+  }
+  return out;
+}
 
 std::optional<Url> parse_url(std::string_view text) {
   CurlUrl url(curl_url());

@@ -30,4 +30,10 @@ std::optional<Url> parse_url(std::string_view text);
 // from; nothing when the result does not parse.
 std::optional<Url> resolve_url(const Url& base, std::string_view reference);
 
+// `text` as one segment of a URL path: every byte but the letters, digits,
+// "-._~", "!$&'()*+,;=", ":" and "@" percent-encoded (upper-case hex), so
+// that blanks, control and non-ASCII bytes never reach the request line raw
+// and "/", "?", "#" and "%" cannot change which path is requested.
+std::string percent_encode_path_segment(std::string_view text);
+
 }  // namespace vemra::norvale::http

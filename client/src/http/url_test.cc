@@ -63,5 +63,21 @@ TEST(Url, ResolvesLocationsAgainstTheirBase) {
   EXPECT_FALSE(resolve_url(base, "http://bad host/"));
 }
 
+TEST(PercentEncodePathSegment, KeepsDeviceCodesAndEncodesEverythingElse) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"norvale-ka", "norvale-ka"},
+      {"norvale_sim.v2~!$&'()*+,;=:@", "norvale_sim.v2~!$&'()*+,;=:@"},
+      {"norvale x", "norvale%20x"},
+      {"norvale-\xc3\xa9", "norvale-%C3%A9"},
+      {std::string("a\0b\x1f\x7f\x80\xff", 7), "a%00b%1F%7F%80%FF"},
+      {"a#b?c/d%20\"<>`{}|\\^[]", "a%23b%3Fc%2Fd%2520%22%3C%3E%60%7B%7D%7C%5C%5E%5B%5D"},
+      {"", ""},
+  };
+  for (const auto& [text, encoded] : cases) EXPECT_EQ(percent_encode_path_segment(text), encoded);
+  // What it gives survives the URL parser unchanged, as one segment.
+  const std::string url = "https://h/config/" + percent_encode_path_segment("norvale x#\xc3\xa9/..?");
+  EXPECT_EQ(parse_url(url)->text, "https://h/config/norvale%20x%23%C3%A9%2F..%3F");
+}
+
 }  // namespace
 }  // namespace vemra::norvale::http

@@ -181,6 +181,28 @@ def device_config(qubits=5, couplers=None, disabled_qubits="", disabled_couplers
     }
 
 
+def grid_couplers(names, columns):
+    """Couplers of a square grid over `names` laid out row by row, `columns`
+    to a row: each qubit to its right neighbour, then to the one below, named
+    C0, C1, ... in that order."""
+    couplers = {}
+    for i, name in enumerate(names):
+        if i % columns + 1 < columns and i + 1 < len(names):
+            couplers[f"C{len(couplers)}"] = [name, names[i + 1]]
+        if i + columns < len(names):
+            couplers[f"C{len(couplers)}"] = [name, names[i + columns]]
+    return couplers
+
+
+def grid_device_config(rows=6, columns=6, disabled_qubits="Q7, Q20", disabled_couplers="C3,C15",
+                       **options):
+    """A device-configuration document of a rows x columns grid with every
+    section filled and a few qubits and couplers disabled."""
+    names = [f"Q{i}" for i in range(rows * columns)]
+    return device_config(names, grid_couplers(names, columns), disabled_qubits=disabled_qubits,
+                         disabled_couplers=disabled_couplers, **options)
+
+
 def config_reply(config, as_text=False, **behaviour):
     """A configuration download reply; as_text sends the document as a JSON string."""
     return envelope_reply(json.dumps(config) if as_text else config, **behaviour)

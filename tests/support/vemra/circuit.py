@@ -2,7 +2,8 @@
 
 import enum
 
-from vemra import _check, _record
+import vemra
+from vemra import _check, _record, _trace_module
 
 GATE_NAMES = (
     "I", "H", "RX", "RXX", "RXY", "RY", "RYY", "RZ", "RZX", "RZZ", "S", "SDG", "SWAP", "T",
@@ -10,7 +11,23 @@ GATE_NAMES = (
     "GPhase", "CX", "CCX", "CY", "CZ", "CRX", "CRY", "CRZ", "FSIM",
 )
 
-StandardGate = enum.Enum("StandardGate", [(name, code) for code, name in enumerate(GATE_NAMES)],
+
+
+class _TracedEnumType(enum.EnumType):
+    """Journals the lookup of a member by name while tracing."""
+
+    def __getattribute__(cls, name):
+        value = super().__getattribute__(name)
+        if name in GATE_NAMES:
+            vemra._record_lookup(super().__getattribute__("__name__"), name)
+        return value
+
+
+class _GateEnum(enum.Enum, metaclass=_TracedEnumType):
+    pass
+
+
+StandardGate = _GateEnum("StandardGate", [(name, code) for code, name in enumerate(GATE_NAMES)],
                          module=__name__)
 
 
@@ -37,3 +54,6 @@ class Instruction:
 
     def __repr__(self):
         return f"Instruction({self.gate.name})"
+
+
+_trace_module(__name__)

@@ -1,6 +1,6 @@
 """vemra.device stand-in: ExecutionResult, Topology and Device."""
 
-from vemra import Qubit, _check, _is_int, _record
+from vemra import Qubit, _check, _is_int, _record, _trace_module
 from vemra.circuit import Instruction
 
 PENDING, RUNNING, COMPLETED = "pending", "running", "completed"
@@ -98,3 +98,6 @@ class Device:
                TypeError, "native_gates must be a list of vemra.circuit.Instruction")
         self._native_gates = list(gates)
         _record(self, "native_gates", (list(gates),))
+
+
+_trace_module(__name__)
