@@ -40,7 +40,8 @@ def main():
         task = backend.run(["H Q0\nCZ Q0 Q1\nM Q0\nM Q1", "X Q0\nM Q0"], shots=1000)
         print("submitted:", task, "task ids", task.task_ids, "at", task.submitted_at)
         print("first snapshot:", task.status())
-        for result in task.wait_raw(timeout=30.0, poll_interval=0.2):
+        raw = task.wait_raw(timeout=30.0, poll_interval=0.2)
+        for result in raw:
             print(f"  result {result.task_id}: counts {result.counts}, probabilities {result.probabilities}")
 
         device = backend.device_config()
@@ -54,6 +55,13 @@ def main():
             platform.get_backend("norvale-zz")
         except vn.NorvaleError as error:
             print("get_backend('norvale-zz') ->", type(error).__name__, error)
+
+        # Calibration mode auto on a superconducting device: the wait downloads
+        # the device's configuration and corrects the counts read from shot
+        # rows with its readout fidelities; a probability table stays as it is.
+        print("mitigated wait:")
+        for before, result in zip(raw, task.wait(timeout=30.0, poll_interval=0.2)):
+            print(f"  result {result.task_id}: counts {result.counts} (raw {before.counts})")
 
 
 if __name__ == "__main__":

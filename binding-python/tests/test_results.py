@@ -199,21 +199,13 @@ def test_other_threads_run_during_wait_raw(fake_platform):
     # Answered only after a long pause, unless another thread cuts it short,
     # which it can do only while wait_raw has given up the interpreter lock.
     fake_platform.script("POST", RESULT_PATH, query_reply(delay_head=30))
-    cut_short = []
-
-    def cut_the_pause_short():
-        fake_platform.wait_for(1, timeout=30)
-        fake_platform.reset()  # ends the pending reply; later queries find no script
-        cut_short.append(True)
-
-    helper = threading.Thread(target=cut_the_pause_short)
-    helper.start()
+    helper = fake_platform.reset_from_thread(after=1)  # later queries find no script
     with pytest.raises(vn.NorvaleError) as info:
         task.wait_raw(timeout=0)
     helper.join()
     # Not the empty reply after the pause, but the next attempt's unscripted one.
     assert str(info.value) == "HTTP request failed: error decoding response body"
-    assert cut_short == [True]
+    assert helper.done.is_set()
 
 
 def test_other_threads_wait_while_list_backends_keeps_the_lock(fake_platform):

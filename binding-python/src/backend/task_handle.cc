@@ -7,6 +7,7 @@
 #include "binding/conversions.h"
 #include "binding/values.h"
 #include "client/wait.h"
+#include "client/wait_with_calibration.h"
 
 namespace vemra::norvale::python {
 namespace {
@@ -80,15 +81,33 @@ WaitLimits wait_limits(PyObject* timeout, PyObject* poll_interval) {
 }
 
 constexpr const char* kWaitParams[] = {"timeout", "poll_interval"};
+constexpr py::Signature kWait{"TaskHandle.wait()", kWaitParams, 0};
 constexpr py::Signature kWaitRaw{"TaskHandle.wait_raw()", kWaitParams, 0};
+
+// A waiting method: its time limits are read with the lock held, then the
+// whole of `wait_for` on the task, pauses and any download included, runs
+// without it.
+template <class WaitFor>
+py::Ref waited_results(PyObject* self, const py::Arguments<2>& arg, WaitFor wait_for) {
+  const WaitLimits limits = wait_limits(arg[0], arg[1]);
+  return results_without_gil(self, [&](const TaskRecord& task) {
+    return wait_for(task, limits.timeout, limits.poll_interval);
+  });
+}
+
+PyObject* wait(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return py::guard([&] {
+    return waited_results(self, py::match_arguments(kWait, args, nargs, kwnames),
+                          wait_with_calibration);
+  });
+}
 
 PyObject* wait_raw(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return py::guard([&] {
-    const auto arg = py::match_arguments(kWaitRaw, args, nargs, kwnames);
-    const WaitLimits limits = wait_limits(arg[0], arg[1]);
-    return results_without_gil(self, [&](const TaskRecord& task) {
-      return wait_for_results(task, limits.timeout, limits.poll_interval);
-    });
+    return waited_results(self, py::match_arguments(kWaitRaw, args, nargs, kwnames),
+                          [](const TaskRecord& task, Duration timeout, Duration poll_interval) {
+                            return wait_for_results(task, timeout, poll_interval);
+                          });
   });
 }
 
@@ -120,6 +139,22 @@ constexpr const char* kStatusDoc =
     "# Returns\n"
     "List of `vemra.device.ExecutionResult` for completed circuits.";
 
+constexpr const char* kWaitDoc =
+    "wait($self, timeout=120.0, poll_interval=5.0)\n--\n\n"
+    "Block until **all** submitted circuits have results, then return them.\n"
+    "\n"
+    "The GIL is released while waiting so other Python threads remain active.\n"
+    "\n"
+    "Readout error mitigation is applied according to the calibration mode set\n"
+    "when the task was submitted (default: `\"auto\"`).\n"
+    "\n"
+    "# Arguments\n"
+    "* `timeout` - Maximum wall-clock time to wait, in seconds (default: `120.0`).\n"
+    "* `poll_interval` - Time between consecutive poll requests, in seconds (default: `5.0`).\n"
+    "\n"
+    "# Raises\n"
+    "`NorvaleError` if the timeout is exceeded before all results are available.";
+
 constexpr const char* kWaitRawDoc =
     "wait_raw($self, timeout=120.0, poll_interval=5.0)\n--\n\n"
     "Like `wait()`, but always returns **raw** (uncalibrated) counts regardless\n"
@@ -131,6 +166,7 @@ constexpr const char* kWaitRawDoc =
 
 PyMethodDef methods[] = {
     {"status", status, METH_NOARGS, kStatusDoc},
+    {"wait", py::as_method(wait), METH_FASTCALL | METH_KEYWORDS, kWaitDoc},
     {"wait_raw", py::as_method(wait_raw), METH_FASTCALL | METH_KEYWORDS, kWaitRawDoc},
     {nullptr, nullptr, 0, nullptr},
 };

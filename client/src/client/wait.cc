@@ -6,14 +6,14 @@
 
 namespace vemra::norvale {
 
-Result<std::vector<ExecutionResult>, ClientError> wait_for_results(const TaskRecord& task,
-                                                                   Duration timeout,
-                                                                   Duration poll_interval) {
+Result<std::vector<ExecutionResult>, ClientError> wait_for_results(
+    const TaskRecord& task, Duration timeout, Duration poll_interval,
+    const MitigationChoice* mitigation) {
   Clock& clock = *task.client->environment().clock;
   const Duration start = clock.monotonic();
   while (true) {
     VEMRA_TRY(std::vector<ExecutionResult> results,
-              task.client->fetch_results(task.task_ids, task.shots));
+              task.client->fetch_results(task.task_ids, task.shots, mitigation));
     if (results.size() == task.task_ids.size()) return results;
 
     const Duration elapsed = saturating_sub(clock.monotonic(), start);

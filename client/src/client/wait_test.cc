@@ -4,6 +4,7 @@
 
 #include "client/norvale_client.h"
 #include "client/testing/scripted_network.h"
+#include "client/testing/scripted_task.h"
 
 namespace vemra::norvale {
 namespace {
@@ -20,12 +21,7 @@ std::string reply_with(int finished) {
 class WaitTest : public ::testing::Test {
  protected:
   TaskRecord task(std::size_t ids) {
-    NorvaleConfig config;
-    config.domain = "platform.test";
-    TaskRecord t;
-    t.client = NorvaleClient::create(config, {"key", "token", clock->unix_seconds()},
-                                     net.environment(clock))
-                   .value();
+    TaskRecord t = testing::scripted_task(net, clock);
     for (std::size_t i = 0; i < ids; ++i) t.task_ids.push_back("id" + std::to_string(i));
     t.shots = 10;
     return t;

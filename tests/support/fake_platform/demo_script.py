@@ -30,5 +30,7 @@ def default_routes():
                 finished_result(first, [0, 1], {"00": 489, "11": 511}),
                 probability_result(second, {"0": 0.25, "1": 0.75})),
         ]),
+        # With readout fidelities for every qubit: a wait in mode auto corrects
+        # the counts read from shot rows.
         ("GET", CONFIG_PATTERN, [config_reply(device_config(5, disabled_qubits="Q3"))]),
     ]

@@ -5,6 +5,7 @@ import json
 import os
 import ssl
 import sys
+import threading
 
 from fake_platform.certs import test_certificates
 from fake_platform.server import HOST
@@ -135,6 +136,24 @@ class FakePlatform:
             seen = ", ".join(f"{r.method} {r.target}" for r in log) or "none"
             raise TimeoutError(f"{count} requests expected within {timeout} s; got {len(log)}: {seen}")
         return log
+
+    def reset_from_thread(self, after, timeout=30.0):
+        """Starts a thread that resets the platform once the log holds `after`
+        requests, which ends every reply held back, and returns the thread;
+        its `done` event is set once the reset is made. A reset that comes
+        while a call still waits for its reply shows that the call let other
+        Python threads run."""
+        done = threading.Event()
+
+        def reset_when_due():
+            self.wait_for(after, timeout)
+            self.reset()
+            done.set()
+
+        thread = threading.Thread(target=reset_when_due, daemon=True)
+        thread.done = done
+        thread.start()
+        return thread
 
     def _control(self, method, path, payload=None):
         if not self.alive():
