@@ -4,16 +4,10 @@
 
 #include "calibration/mitigate_counts.h"
 #include "calibration/shot_count.h"
-#include "json/read.h"
+#include "json/tree_source.h"
 
 namespace vemra::norvale {
 namespace {
-
-bool is_integer_one(const json::Value& v) {
-  if (v.is_number_unsigned()) return v.get<std::uint64_t>() == 1;
-  if (v.is_number_integer()) return v.get<std::int64_t>() == 1;
-  return false;
-}
 
 ExecutionResult finished_result(std::string task_id, std::uint64_t shots, std::vector<Qubit> qubits,
                                 std::uint64_t num_bits, Counts counts) {
@@ -25,50 +19,30 @@ ExecutionResult finished_result(std::string task_id, std::uint64_t shots, std::v
   return result;
 }
 
+// Qubits 0 to width - 1, those of a probability table's outcomes.
+std::vector<Qubit> numbered_qubits(std::size_t width) {
+  std::vector<Qubit> qubits;
+  qubits.reserve(width);
+  for (std::size_t i = 0; i < width; ++i) qubits.push_back(Qubit{static_cast<std::uint32_t>(i)});
+  return qubits;
+}
+
 }  // namespace
 
 std::optional<ShotCounts> counts_from_result_status(const json::Value& rows) {
-  if (!rows.is_array() || rows.size() < 2 || !rows[0].is_array()) return std::nullopt;
-
-  ShotCounts out;
-  for (const json::Value& q : rows[0]) {
-    if (q.is_number_unsigned()) {
-      out.qubits.push_back(Qubit{static_cast<std::uint32_t>(q.get<std::uint64_t>())});
-    } else if (q.is_number_integer() && q.get<std::int64_t>() >= 0) {
-      out.qubits.push_back(Qubit{static_cast<std::uint32_t>(q.get<std::int64_t>())});
-    }
-  }
-  const std::size_t n = out.qubits.size();
-  if (n == 0) return std::nullopt;
-
-  std::vector<std::uint64_t> words((n + 63) / 64);
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    const json::Value& shot = rows[r];
-    if (!shot.is_array() || shot.size() != n) continue;
-    std::fill(words.begin(), words.end(), 0);
-    for (std::size_t i = 0; i < n; ++i)
-      if (is_integer_one(shot[i])) words[i / 64] |= std::uint64_t{1} << (i % 64);
-    ++out.counts[BitString(words)];
-  }
-  if (out.counts.empty()) return std::nullopt;
-  return out;
+  json::TreeSource source(rows);
+  auto first = source.value();
+  // A tree is read without failures of its own.
+  auto read = read_shot_counts(source, first.value());
+  return read.ok() ? std::move(read).value() : std::nullopt;
 }
 
 std::optional<ProbabilityTable> probabilities_from_value(const json::Value& value) {
-  const json::Value* object = &value;
-  json::Value parsed;
-  if (value.is_string()) {
-    auto document = json::parse(value.get_ref<const std::string&>());
-    if (!document.ok()) return std::nullopt;
-    parsed = std::move(document).value();
-    object = &parsed;
-  }
-  if (!object->is_object()) return std::nullopt;
-
-  ProbabilityTable table;
-  for (const auto& [key, p] : object->items())
-    if (p.is_number()) table[key] = p.get<double>();
-  return table;
+  json::TreeSource source(value);
+  auto first = source.value();
+  auto read = read_probability_list(source, first.value());
+  if (!read.ok() || !read.value()) return std::nullopt;
+  return table_of(*read.value());
 }
 
 const ReadoutFidelityMap* MitigationChoice::fidelities_for(std::size_t measured_qubits) const {
@@ -116,11 +90,47 @@ std::optional<ExecutionResult> result_from_probabilities(std::string task_id, st
   for (auto& [bits, p] : outcomes)
     if (const std::uint64_t count = shot_count(p, shots); count > 0)
       counts[std::move(bits)] = count;
+  return finished_result(std::move(task_id), shots, numbered_qubits(width), width,
+                         std::move(counts));
+}
 
-  std::vector<Qubit> qubits;
-  qubits.reserve(width);
-  for (std::size_t i = 0; i < width; ++i) qubits.push_back(Qubit{static_cast<std::uint32_t>(i)});
-  return finished_result(std::move(task_id), shots, std::move(qubits), width, std::move(counts));
+std::optional<ExecutionResult> result_from_probability_list(std::string task_id,
+                                                            std::uint64_t shots,
+                                                            const ProbabilityList& list) {
+  // One pass while every key is an outcome of its own. A key given twice, two
+  // keys of one outcome, or numbers only under keys that are no outcomes are
+  // left to the rules of the table, where the last value of a key wins.
+  const auto by_table = [&] {
+    return result_from_probabilities(std::move(task_id), shots, table_of(list));
+  };
+  Counts counts;
+  counts.reserve(list.entries.size());
+  std::size_t width = 0;
+  bool numbered_outcome = false;
+  bool other_keys = false;
+  std::size_t zeros = 0;
+  for (const ProbabilityList::Entry& entry : list.entries) {
+    auto bits = BitString::parse(list.key(entry));
+    if (!bits.ok()) {
+      other_keys = true;
+      continue;
+    }
+    std::uint64_t count = 0;
+    if (entry.probability) {
+      numbered_outcome = true;
+      width = std::max(width, entry.key_length);
+      count = shot_count(*entry.probability, shots);
+    }
+    // Outcomes counted 0, or without a number, hold their place until the
+    // end, so that a later key of the same outcome is noticed.
+    if (!counts.try_emplace(std::move(bits).value(), count).second) return by_table();
+    zeros += count == 0;
+  }
+  if (!numbered_outcome) return other_keys ? by_table() : std::nullopt;
+  if (width == 0) return std::nullopt;
+  if (zeros > 0) std::erase_if(counts, [](const auto& outcome) { return outcome.second == 0; });
+  return finished_result(std::move(task_id), shots, numbered_qubits(width), width,
+                         std::move(counts));
 }
 
 }  // namespace vemra::norvale

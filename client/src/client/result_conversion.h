@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,27 +10,20 @@
 #include "circuit/qubit.h"
 #include "client/calibration_mode.h"
 #include "client/client_error.h"
+#include "client/probability_list.h"
+#include "client/shot_rows.h"
 #include "device/result/execution_result.h"
 #include "json/source.h"
 #include "util/result.h"
 
 namespace vemra::norvale {
 
-// The measured qubits in bit order and the outcome counts read from shot rows.
-struct ShotCounts {
-  std::vector<Qubit> qubits;
-  Counts counts;
-};
-
-// Shot rows: the first row names the measured qubits (non-negative integers,
-// taken modulo 2^32; anything else passed over), every later row of exactly
-// that many elements is one shot, where only the integer 1 reads as 1.
-// Nothing when no qubit or no shot could be read.
+// Shot rows as a tree, read by the rules of read_shot_counts.
 std::optional<ShotCounts> counts_from_result_status(const json::Value& rows);
 
-// A table from outcome text to probability: an object, or a string holding
-// the JSON text of one. Entries whose values are not numbers are passed over.
-using ProbabilityTable = std::unordered_map<std::string, double>;
+// A probability table as a tree, read by the rules of read_probability_list:
+// an object, or a string holding the JSON text of one. Entries whose values
+// are not numbers are passed over.
 std::optional<ProbabilityTable> probabilities_from_value(const json::Value& value);
 
 // In mode auto, results of more measured qubits than this are left raw.
@@ -65,5 +57,10 @@ Result<std::optional<ExecutionResult>, ClientError> build_counts_result(
 // Nothing for an empty table or a width of 0.
 std::optional<ExecutionResult> result_from_probabilities(std::string task_id, std::uint64_t shots,
                                                          const ProbabilityTable& table);
+
+// The same for a table as read, without building the table first.
+std::optional<ExecutionResult> result_from_probability_list(std::string task_id,
+                                                            std::uint64_t shots,
+                                                            const ProbabilityList& list);
 
 }  // namespace vemra::norvale

@@ -2,15 +2,57 @@
 
 #include "client/norvale_client.h"
 #include "client/result_conversion.h"
-#include "json/write.h"
+#include "json/text_source.h"
 
 namespace vemra::norvale {
+namespace {
 
-std::string task_id_text(const std::optional<json::Value>& id) {
-  if (!id) return "unknown";
-  if (id->is_string()) return id->get<std::string>();
-  if (id->is_number()) return json::number_text(*id);
-  return "unknown";
+template <class S>
+Result<void, JsonError> read_entries(S& source, const json::Token& first, ResultEntries& out) {
+  if (first.kind != json::Token::Kind::Array)
+    return err(source.invalid_type(first, "a sequence"));
+  while (true) {
+    VEMRA_TRY(const bool more, source.next_element());
+    if (!more) return {};
+    // After an unreadable entry the list can only fail: the rest is read
+    // past, as text that must still be JSON.
+    if (out.unreadable) {
+      VEMRA_TRY_VOID(source.skip());
+      continue;
+    }
+    VEMRA_TRY(const json::Token entry, source.value());
+    VEMRA_TRY(EntryResult read, read_raw_result(source, entry));
+    if (!read.ok()) {
+      out.unreadable = std::move(read).error();
+    } else if (read.value().shot_counts || read.value().probabilities) {
+      out.entries.push_back(std::move(read).value());
+    }
+  }
+}
+
+// A finished result from one entry, corrected when the choice says so;
+// nothing when the entry holds no usable result data.
+Result<std::optional<ExecutionResult>, ClientError> result_of(RawResult& raw, std::uint64_t shots,
+                                                              const MitigationChoice* mitigation) {
+  if (raw.shot_counts) {
+    ShotCounts& read = *raw.shot_counts;
+    const ReadoutFidelityMap* fidelities =
+        mitigation ? mitigation->fidelities_for(read.qubits.size()) : nullptr;
+    return build_counts_result(std::move(raw.task_id), shots, std::move(read.qubits),
+                               std::move(read.counts), fidelities);
+  }
+  if (raw.probabilities)
+    return result_from_probability_list(std::move(raw.task_id), shots, *raw.probabilities);
+  return std::optional<ExecutionResult>();
+}
+
+}  // namespace
+
+Result<void, JsonError> read_into(json::Source& source, const json::Token& first,
+                                  ResultEntries& out) {
+  // A reply's text is read without a call through the interface per value.
+  if (auto* text = dynamic_cast<json::TextSource*>(&source)) return read_entries(*text, first, out);
+  return read_entries(source, first, out);
 }
 
 Result<ApiResponse<QueryResponseData>, ClientError> NorvaleClient::find_results(
@@ -26,31 +68,17 @@ Result<std::vector<ExecutionResult>, ClientError> NorvaleClient::fetch_results(
     const MitigationChoice* mitigation) {
   VEMRA_TRY(auto reply, find_results(task_ids));
   VEMRA_TRY(QueryResponseData data, std::move(reply).into_data());
+  ResultEntries& list = data.experiment_result_model_list;
 
   std::vector<ExecutionResult> results;
-  for (json::Value& entry : data.experiment_result_model_list) {
-    auto read = RawResult::from_value(std::move(entry));
-    if (!read.ok()) return err(ClientError::json(std::move(read).error()));
-    RawResult& raw = read.value();
-    std::string task_id = task_id_text(raw.experiment_task_id);
-
-    if (raw.result_status) {
-      if (auto shot_counts = counts_from_result_status(*raw.result_status)) {
-        const ReadoutFidelityMap* fidelities =
-            mitigation ? mitigation->fidelities_for(shot_counts->qubits.size()) : nullptr;
-        VEMRA_TRY(std::optional<ExecutionResult> result,
-                  build_counts_result(std::move(task_id), shots, std::move(shot_counts->qubits),
-                                      std::move(shot_counts->counts), fidelities));
-        if (result) results.push_back(std::move(*result));
-        continue;
-      }
-    }
-    if (raw.probability) {
-      if (auto table = probabilities_from_value(*raw.probability))
-        if (auto result = result_from_probabilities(std::move(task_id), shots, *table))
-          results.push_back(std::move(*result));
-    }
+  for (RawResult& raw : list.entries) {
+    VEMRA_TRY(std::optional<ExecutionResult> result, result_of(raw, shots, mitigation));
+    if (result) results.push_back(std::move(*result));
+    raw = RawResult();  // its data now lives in the result, or was of no use
   }
+  // Entries before the unreadable one were converted first, as their
+  // failures come first.
+  if (list.unreadable) return err(ClientError::json(std::move(*list.unreadable)));
   return results;
 }
 

@@ -21,21 +21,32 @@ namespace {
 // A JSON integer whose value T holds; a fraction or exponent fails even when
 // the number is whole.
 template <class T>
-Result<void, JsonError> read_integer(Source& source, const Token& first, T& out,
-                                     std::string_view name) {
-  const auto take = [&](auto value) -> Result<void, JsonError> {
+Result<T, std::string> integer_of(const Token& first, std::string_view name) {
+  const auto take = [&](auto value) -> Result<T, std::string> {
     if (!std::in_range<T>(value))
-      return err(source.fail("invalid value: integer `" + std::to_string(value) + "`, expected " +
-                             std::string(name)));
-    out = static_cast<T>(value);
-    return {};
+      return err("invalid value: integer `" + std::to_string(value) + "`, expected " +
+                 std::string(name));
+    return static_cast<T>(value);
   };
   if (first.kind == Token::Kind::Int) return take(first.int_value);
   if (first.kind == Token::Kind::UInt) return take(first.uint_value);
-  return err(source.invalid_type(first, name));
+  return err(invalid_type_text(first, name));
+}
+
+template <class T>
+Result<void, JsonError> read_integer(Source& source, const Token& first, T& out,
+                                     std::string_view name) {
+  auto value = integer_of<T>(first, name);
+  if (!value.ok()) return err(source.fail(std::move(value).error()));
+  out = value.value();
+  return {};
 }
 
 }  // namespace
+
+Result<std::int64_t, std::string> i64_of(const Token& first) {
+  return integer_of<std::int64_t>(first, "i64");
+}
 
 Result<void, JsonError> read_into(Source& source, const Token& first, std::int64_t& out) {
   return read_integer(source, first, out, "i64");
@@ -77,7 +88,6 @@ std::size_t find_field(std::span<const Field> fields, std::string_view key) {
   return kNoField;
 }
 
-std::string quoted_key(const Field& field) { return "`" + std::string(field.names[0]) + "`"; }
 
 Result<void, JsonError> read_object_form(Source& source, std::span<const Field> fields,
                                          void* out) {
@@ -92,14 +102,14 @@ Result<void, JsonError> read_object_form(Source& source, std::span<const Field> 
     }
     const std::uint64_t bit = std::uint64_t{1} << index;
     // Checked before the value is read, so the failure points at the key.
-    if (seen & bit) return err(source.fail("duplicate field " + quoted_key(fields[index])));
+    if (seen & bit) return err(source.fail(duplicate_field_text(fields[index].names[0])));
     seen |= bit;
     VEMRA_TRY(const Token member, source.value());
     VEMRA_TRY_VOID(fields[index].read(source, member, out));
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].required && !(seen & (std::uint64_t{1} << i)))
-      return err(source.fail("missing field " + quoted_key(fields[i])));
+      return err(source.fail("missing field `" + std::string(fields[i].names[0]) + "`"));
   }
   return {};
 }
@@ -114,9 +124,7 @@ Result<void, JsonError> read_array_form(Source& source, std::string_view name,
     }
     if (ended) {
       if (fields[i].may_end_array) continue;
-      return err(source.fail("invalid length " + std::to_string(i) + ", expected struct " +
-                             std::string(name) + " with " + std::to_string(fields.size()) +
-                             (fields.size() == 1 ? " element" : " elements")));
+      return err(source.fail(too_short_text(i, name, fields.size())));
     }
     VEMRA_TRY(const Token member, source.value());
     VEMRA_TRY_VOID(fields[i].read(source, member, out));
@@ -130,8 +138,7 @@ Result<void, JsonError> read_array_form(Source& source, std::string_view name,
     ++length;
   }
   if (length == fields.size()) return {};
-  return err(source.fail("invalid length " + std::to_string(length) +
-                         ", expected fewer elements in array"));
+  return err(source.fail(too_long_text(length)));
 }
 
 }  // namespace
@@ -141,6 +148,19 @@ Result<void, JsonError> read_record(Source& source, const Token& first, std::str
   if (first.kind == Token::Kind::Object) return read_object_form(source, fields, out);
   if (first.kind == Token::Kind::Array) return read_array_form(source, name, fields, out);
   return err(source.invalid_type(first, "struct " + std::string(name)));
+}
+
+std::string duplicate_field_text(std::string_view key) {
+  return "duplicate field `" + std::string(key) + "`";
+}
+
+std::string too_short_text(std::size_t length, std::string_view name, std::size_t fields) {
+  return "invalid length " + std::to_string(length) + ", expected struct " + std::string(name) +
+         " with " + std::to_string(fields) + (fields == 1 ? " element" : " elements");
+}
+
+std::string too_long_text(std::size_t length) {
+  return "invalid length " + std::to_string(length) + ", expected fewer elements in array";
 }
 
 Result<Value, JsonError> parse(std::string_view text) { return from_text<Value>(text); }

@@ -51,6 +51,11 @@ namespace vemra::norvale::json {
 // What "invalid type: {found}, expected {}" names a 64-bit float member.
 inline constexpr std::string_view kFloatTypeName = "f64";
 
+// The value of a JSON integer in the signed 64-bit range, or the description
+// of why `first` is none ("invalid type: floating point `1.5`, expected i64",
+// "invalid value: integer `9223372036854775808`, expected i64").
+Result<std::int64_t, std::string> i64_of(const Token& first);
+
 Result<void, JsonError> read_into(Source& source, const Token& first, std::string& out);
 Result<void, JsonError> read_into(Source& source, const Token& first, bool& out);
 Result<void, JsonError> read_into(Source& source, const Token& first, std::int64_t& out);
@@ -178,6 +183,14 @@ constexpr Record<R, sizeof...(F)> record(std::string_view name, const TypedField
 
 Result<void, JsonError> read_record(Source& source, const Token& first, std::string_view name,
                                     std::span<const Field> fields, void* out);
+
+// The descriptions of the record rules' failures, for readers of records with
+// rules of their own.
+std::string duplicate_field_text(std::string_view key);  // "duplicate field `{key}`"
+// "invalid length {length}, expected struct {name} with {fields} elements"
+std::string too_short_text(std::size_t length, std::string_view name, std::size_t fields);
+// "invalid length {length}, expected fewer elements in array"
+std::string too_long_text(std::size_t length);
 
 template <Described T>
 Result<void, JsonError> read_into(Source& source, const Token& first, T& out) {

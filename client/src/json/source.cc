@@ -33,10 +33,14 @@ std::string describe(const Token& token) {
   return "value";
 }
 
-JsonError Source::invalid_type(const Token& found, std::string_view expected) const {
+std::string invalid_type_text(const Token& found, std::string_view expected) {
   std::string text = "invalid type: " + describe(found) + ", expected ";
   text += expected;
-  return fail(std::move(text));
+  return text;
+}
+
+JsonError Source::invalid_type(const Token& found, std::string_view expected) const {
+  return fail(invalid_type_text(found, expected));
 }
 
 Result<void, JsonError> Source::skip() {

@@ -37,6 +37,9 @@ struct Token {
 // "string \"x\"", "sequence" or "map": what a type error says was found.
 std::string describe(const Token& token);
 
+// "invalid type: {found}, expected {expected}", without a place.
+std::string invalid_type_text(const Token& found, std::string_view expected);
+
 class Source {
  public:
   virtual ~Source() = default;
@@ -51,6 +54,9 @@ class Source {
   virtual Result<std::optional<std::string_view>, JsonError> next_key() = 0;
   // Reads past the next value whatever it holds.
   virtual Result<void, JsonError> skip();
+  // Reads past the rest of the value that `first` began: nothing for a
+  // scalar, the elements or members and the end of an entered container.
+  virtual Result<void, JsonError> skip_rest(const Token& first);
   // The rest of the value that `first` began, as a generic tree. Must follow
   // the value() call that gave `first`.
   virtual Result<Value, JsonError> tree(const Token& first);
@@ -61,10 +67,6 @@ class Source {
 
   // "invalid type: {found}, expected {expected}".
   JsonError invalid_type(const Token& found, std::string_view expected) const;
-
- protected:
-  // Reads past the rest of the value that `first` began.
-  Result<void, JsonError> skip_rest(const Token& first);
 };
 
 }  // namespace vemra::norvale::json

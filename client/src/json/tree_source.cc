@@ -68,6 +68,11 @@ Result<void, JsonError> TreeSource::skip() {
   return {};
 }
 
+Result<void, JsonError> TreeSource::skip_rest(const Token& first) {
+  if (first.kind == Token::Kind::Array || first.kind == Token::Kind::Object) frames_.pop_back();
+  return {};
+}
+
 Result<Value, JsonError> TreeSource::tree(const Token& first) {
   if (first.kind == Token::Kind::Array || first.kind == Token::Kind::Object) frames_.pop_back();
   // The source was given a tree that it may consume.

@@ -23,6 +23,7 @@ class TreeSource final : public Source {
   Result<bool, JsonError> next_element() override;
   Result<std::optional<std::string_view>, JsonError> next_key() override;
   Result<void, JsonError> skip() override;
+  Result<void, JsonError> skip_rest(const Token& first) override;
   Result<Value, JsonError> tree(const Token& first) override;
   JsonError fail(std::string description) const override;
 

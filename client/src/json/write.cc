@@ -99,6 +99,12 @@ std::string number_text(const Value& number) {
   return std::to_string(number.get<std::int64_t>());
 }
 
+std::string number_text(const Token& number) {
+  if (number.kind == Token::Kind::Float) return json_float_text(number.float_value);
+  if (number.kind == Token::Kind::UInt) return std::to_string(number.uint_value);
+  return std::to_string(number.int_value);
+}
+
 Result<std::string, JsonError> write_compact(const Value& value) {
   std::string out;
   VEMRA_TRY_VOID(append_value(out, value));

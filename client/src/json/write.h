@@ -21,6 +21,8 @@ void append_string(std::string& out, std::string_view text);
 // floating-point number in the shortest form that reads back exactly ("1.5",
 // "2.0", "1e+23"). Requires a number, and a finite one.
 std::string number_text(const Value& number);
+// The same for a number as the reader met it.
+std::string number_text(const Token& number);
 
 // The compact text of `value`: no whitespace between tokens, object members
 // in ascending byte order of their keys, strings by append_string, numbers by

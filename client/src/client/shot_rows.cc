@@ -1,0 +1,101 @@
+#include "client/shot_rows.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "json/text_source.h"
+#include "json/tree_source.h"
+
+namespace vemra::norvale {
+namespace {
+
+using json::Token;
+
+// A JSON integer that is not negative, whatever the source made of it.
+std::optional<std::uint64_t> non_negative_integer(const Token& token) {
+  if (token.kind == Token::Kind::UInt) return token.uint_value;
+  if (token.kind == Token::Kind::Int && token.int_value >= 0)
+    return static_cast<std::uint64_t>(token.int_value);
+  return std::nullopt;
+}
+
+bool is_integer_one(const Token& token) { return non_negative_integer(token) == 1u; }
+
+template <class S>
+Result<std::vector<Qubit>, JsonError> read_qubit_row(S& source) {
+  std::vector<Qubit> qubits;
+  while (true) {
+    VEMRA_TRY(const bool more, source.next_element());
+    if (!more) return qubits;
+    VEMRA_TRY(const Token element, source.value());
+    if (const auto index = non_negative_integer(element))
+      qubits.push_back(Qubit{static_cast<std::uint32_t>(*index)});
+    else
+      VEMRA_TRY_VOID(source.skip_rest(element));
+  }
+}
+
+// Reads the rest of one shot row into `words`; whether it has exactly
+// words' width in elements.
+template <class S>
+Result<bool, JsonError> read_shot(S& source, std::size_t width, std::vector<std::uint64_t>& words) {
+  std::fill(words.begin(), words.end(), 0);
+  std::size_t i = 0;
+  while (true) {
+    VEMRA_TRY(const bool more, source.next_element());
+    if (!more) return i == width;
+    VEMRA_TRY(const Token element, source.value());
+    if (i < width && is_integer_one(element)) words[i / 64] |= std::uint64_t{1} << (i % 64);
+    VEMRA_TRY_VOID(source.skip_rest(element));
+    ++i;
+  }
+}
+
+}  // namespace
+
+template <class S>
+Result<std::optional<ShotCounts>, JsonError> read_shot_counts(S& source, const Token& first) {
+  const std::optional<ShotCounts> nothing;
+  if (first.kind != Token::Kind::Array) {
+    VEMRA_TRY_VOID(source.skip_rest(first));
+    return nothing;
+  }
+  VEMRA_TRY(const bool any, source.next_element());
+  if (!any) return nothing;
+  VEMRA_TRY(const Token head, source.value());
+  if (head.kind != Token::Kind::Array) {
+    VEMRA_TRY_VOID(source.skip_rest(head));
+    VEMRA_TRY_VOID(source.skip_rest(first));
+    return nothing;
+  }
+
+  ShotCounts out;
+  VEMRA_TRY(out.qubits, read_qubit_row(source));
+  const std::size_t width = out.qubits.size();
+  if (width == 0) {
+    VEMRA_TRY_VOID(source.skip_rest(first));
+    return nothing;
+  }
+  std::vector<std::uint64_t> words((width + 63) / 64);
+  while (true) {
+    VEMRA_TRY(const bool more, source.next_element());
+    if (!more) break;
+    VEMRA_TRY(const Token row, source.value());
+    if (row.kind != Token::Kind::Array) {
+      VEMRA_TRY_VOID(source.skip_rest(row));
+      continue;
+    }
+    VEMRA_TRY(const bool whole, read_shot(source, width, words));
+    if (whole) ++out.counts[BitString(words)];
+  }
+  if (out.counts.empty()) return nothing;
+  return std::optional<ShotCounts>(std::move(out));
+}
+
+template Result<std::optional<ShotCounts>, JsonError> read_shot_counts(json::Source&, const Token&);
+template Result<std::optional<ShotCounts>, JsonError> read_shot_counts(json::TextSource&,
+                                                                       const Token&);
+template Result<std::optional<ShotCounts>, JsonError> read_shot_counts(json::TreeSource&,
+                                                                       const Token&);
+
+}  // namespace vemra::norvale
