@@ -1,6 +1,5 @@
 #include "backend/results_to_python.h"
 
-#include <map>
 #include <string>
 
 #include "binding/values.h"
@@ -12,18 +11,19 @@ py::Ref qubit_to_python(PyObject* qubit_class, Qubit qubit) {
   return py::call_with(qubit_class, py::make_uint(qubit.index));
 }
 
+// Outcomes that write as the same text keep one entry, the one met later:
+// the dict keeps the last value set for a key.
 py::Ref counts_to_python(const ExecutionResult& result) {
-  // Outcomes that write as the same text keep one entry, the later one.
-  std::map<std::string, std::uint64_t> by_text;
-  for (const auto& [bits, count] : result.counts)
-    by_text.insert_or_assign(bits.to_text(result.num_bits), count);
   py::Ref dict = py::make_dict();
-  for (const auto& [text, count] : by_text)
-    py::dict_set(dict.get(), py::make_str(text).get(), py::make_uint(count).get());
+  for (const auto& [bits, count] : result.counts)
+    py::dict_set(dict.get(), py::make_str(bits.to_text(result.num_bits)).get(),
+                 py::make_uint(count).get());
   return dict;
 }
 
-py::Ref result_to_python(const ExecutionResult& result) {
+// The core result is released as soon as its counts are in the dict, before
+// the sibling package makes its own tables from them.
+py::Ref result_to_python(ExecutionResult result) {
   py::Ref result_class = py::get_attr(py::import_module("vemra.device").get(), "ExecutionResult");
   py::Ref qubit_class = py::get_attr(py::import_module("vemra").get(), "Qubit");
 
@@ -37,6 +37,7 @@ py::Ref result_to_python(const ExecutionResult& result) {
                                  py::make_uint(result.num_bits), std::move(annotation));
   py::check(PyObject_CallMethod(object.get(), "start", nullptr));
   py::Ref counts = counts_to_python(result);
+  result = ExecutionResult();
   py::check(PyObject_CallMethod(object.get(), "finish", "O", counts.get()));
   py::check(PyObject_CallMethod(object.get(), "calc_probabilities", nullptr));
   return object;
@@ -45,10 +46,10 @@ py::Ref result_to_python(const ExecutionResult& result) {
 }  // namespace
 
 py::Ref results_to_python(std::vector<ExecutionResult> results) {
-  const std::vector<ExecutionResult> owned = std::move(results);
+  std::vector<ExecutionResult> owned = std::move(results);
   std::vector<py::Ref> objects;
   objects.reserve(owned.size());
-  for (const ExecutionResult& result : owned) objects.push_back(result_to_python(result));
+  for (ExecutionResult& result : owned) objects.push_back(result_to_python(std::move(result)));
   return py::make_list(std::move(objects));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calibration/mitigate_counts.h"
+#include "client/bucket_order.h"
 #include "calibration/shot_count.h"
 #include "json/tree_source.h"
 
@@ -103,12 +104,13 @@ std::optional<ExecutionResult> result_from_probability_list(std::string task_id,
   const auto by_table = [&] {
     return result_from_probabilities(std::move(task_id), shots, table_of(list));
   };
-  Counts counts;
-  counts.reserve(list.entries.size());
+  // Outcomes counted 0, or without a number, are kept until the end, so that
+  // a later key of the same outcome is noticed.
+  std::vector<std::pair<BitString, std::uint64_t>> outcomes;
+  outcomes.reserve(list.entries.size());
   std::size_t width = 0;
   bool numbered_outcome = false;
   bool other_keys = false;
-  std::size_t zeros = 0;
   for (const ProbabilityList::Entry& entry : list.entries) {
     auto bits = BitString::parse(list.key(entry));
     if (!bits.ok()) {
@@ -121,14 +123,22 @@ std::optional<ExecutionResult> result_from_probability_list(std::string task_id,
       width = std::max(width, entry.key_length);
       count = shot_count(*entry.probability, shots);
     }
-    // Outcomes counted 0, or without a number, hold their place until the
-    // end, so that a later key of the same outcome is noticed.
-    if (!counts.try_emplace(std::move(bits).value(), count).second) return by_table();
-    zeros += count == 0;
+    outcomes.emplace_back(std::move(bits).value(), count);
   }
   if (!numbered_outcome) return other_keys ? by_table() : std::nullopt;
   if (width == 0) return std::nullopt;
-  if (zeros > 0) std::erase_if(counts, [](const auto& outcome) { return outcome.second == 0; });
+
+  Counts counts;
+  counts.reserve(outcomes.size());
+  const auto outcome = [&](std::size_t i) -> const BitString& { return outcomes[i].first; };
+  std::size_t zeros = 0;
+  for (const std::size_t i : bucket_order(counts, outcomes.size(), outcome)) {
+    if (!counts.try_emplace(std::move(outcomes[i].first), outcomes[i].second).second)
+      return by_table();
+    zeros += outcomes[i].second == 0;
+  }
+  outcomes = {};
+  if (zeros > 0) std::erase_if(counts, [](const auto& entry) { return entry.second == 0; });
   return finished_result(std::move(task_id), shots, numbered_qubits(width), width,
                          std::move(counts));
 }

@@ -64,6 +64,23 @@ TEST(CountsFromResultStatus, HandlesMoreThan64Qubits) {
                                             {"1" + std::string(68, '0') + "1", 1}}));
 }
 
+TEST(CountsFromResultStatus, CountsManyDistinctOutcomes) {
+  // Every outcome of ten qubits, three times over, in an order that mixes them.
+  std::string rows = "[[0,1,2,3,4,5,6,7,8,9]";
+  for (int round = 0; round < 3; ++round) {
+    for (int outcome = 0; outcome < 1024; ++outcome) {
+      const int bits = (outcome * 389 + round) % 1024;
+      rows += ",[";
+      for (int q = 0; q < 10; ++q) rows += (q ? "," : "") + std::to_string(bits >> q & 1);
+      rows += "]";
+    }
+  }
+  auto read = counts_from_result_status(tree(rows + "]"));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->counts.size(), 1024u);
+  for (const auto& [bits, n] : read->counts) EXPECT_EQ(n, 3u) << bits.to_text(10);
+}
+
 TEST(ProbabilitiesFromValue, TakesObjectsAndJsonText) {
   EXPECT_EQ(probabilities_from_value(tree(R"({"01":0.5,"11":1,"x":"a"})")),
             (ProbabilityTable{{"01", 0.5}, {"11", 1.0}}));

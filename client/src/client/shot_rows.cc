@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "client/row_tally.h"
 #include "json/text_source.h"
 #include "json/tree_source.h"
 
@@ -27,7 +28,7 @@ Result<std::vector<Qubit>, JsonError> read_qubit_row(S& source) {
   while (true) {
     VEMRA_TRY(const bool more, source.next_element());
     if (!more) return qubits;
-    VEMRA_TRY(const Token element, source.value());
+    VEMRA_TRY(const Token& element, source.value());
     if (const auto index = non_negative_integer(element))
       qubits.push_back(Qubit{static_cast<std::uint32_t>(*index)});
     else
@@ -44,7 +45,8 @@ Result<bool, JsonError> read_shot(S& source, std::size_t width, std::vector<std:
   while (true) {
     VEMRA_TRY(const bool more, source.next_element());
     if (!more) return i == width;
-    VEMRA_TRY(const Token element, source.value());
+    // Taken by reference: the token is not copied for every element.
+    VEMRA_TRY(const Token& element, source.value());
     if (i < width && is_integer_one(element)) words[i / 64] |= std::uint64_t{1} << (i % 64);
     VEMRA_TRY_VOID(source.skip_rest(element));
     ++i;
@@ -62,7 +64,7 @@ Result<std::optional<ShotCounts>, JsonError> read_shot_counts(S& source, const T
   }
   VEMRA_TRY(const bool any, source.next_element());
   if (!any) return nothing;
-  VEMRA_TRY(const Token head, source.value());
+  VEMRA_TRY(const Token& head, source.value());
   if (head.kind != Token::Kind::Array) {
     VEMRA_TRY_VOID(source.skip_rest(head));
     VEMRA_TRY_VOID(source.skip_rest(first));
@@ -77,18 +79,20 @@ Result<std::optional<ShotCounts>, JsonError> read_shot_counts(S& source, const T
     return nothing;
   }
   std::vector<std::uint64_t> words((width + 63) / 64);
+  RowTally tally(words.size());
   while (true) {
     VEMRA_TRY(const bool more, source.next_element());
     if (!more) break;
-    VEMRA_TRY(const Token row, source.value());
+    VEMRA_TRY(const Token& row, source.value());
     if (row.kind != Token::Kind::Array) {
       VEMRA_TRY_VOID(source.skip_rest(row));
       continue;
     }
     VEMRA_TRY(const bool whole, read_shot(source, width, words));
-    if (whole) ++out.counts[BitString(words)];
+    if (whole) tally.add(words);
   }
-  if (out.counts.empty()) return nothing;
+  if (tally.empty()) return nothing;
+  out.counts = tally.take_counts();
   return std::optional<ShotCounts>(std::move(out));
 }
 

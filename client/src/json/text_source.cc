@@ -87,29 +87,37 @@ JsonError TextSource::fail_at_end(std::string description) const {
   return fail_after(text_.size(), std::move(description));
 }
 
-void TextSource::skip_whitespace() {
-  while (!at_end()) {
-    const char c = peek();
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return;
-    ++pos_;
-  }
-}
-
 Result<void, JsonError> TextSource::finish() {
   skip_whitespace();
   if (!at_end()) return err(fail_at(pos_, "trailing characters"));
   return {};
 }
 
-Result<Token, JsonError> TextSource::value() {
+Result<void, JsonError> TextSource::colon() {
+  skip_whitespace();
+  if (at_end()) return err(fail_at_end("EOF while parsing an object"));
+  if (peek() != ':') return err(fail_at(pos_, "expected `:`"));
+  ++pos_;
+  pending_colon_ = false;
+  return {};
+}
+
+void TextSource::value_in_full(Result<Token, JsonError>& result) {
   if (pending_colon_) {
-    skip_whitespace();
-    if (at_end()) return err(fail_at_end("EOF while parsing an object"));
-    if (peek() != ':') return err(fail_at(pos_, "expected `:`"));
-    ++pos_;
-    pending_colon_ = false;
+    if (auto read = colon(); !read.ok()) {
+      result = err(std::move(read).error());
+      return;
+    }
   }
   skip_whitespace();
+  if (!at_end() && (peek() == '-' || (peek() >= '0' && peek() <= '9'))) {
+    if (auto read = number(result.value()); !read.ok()) result = err(std::move(read).error());
+    return;
+  }
+  result = other_value();
+}
+
+Result<Token, JsonError> TextSource::other_value() {
   if (at_end()) return err(fail_at_end("EOF while parsing a value"));
   Token token;
   switch (peek()) {
@@ -140,38 +148,50 @@ Result<Token, JsonError> TextSource::value() {
       ++pos_;
       VEMRA_TRY_VOID(literal("ull"));
       return token;
-    default:
-      if (peek() == '-' || is_digit(peek())) {
-        VEMRA_TRY_VOID(number(token));
-        return token;
-      }
-      return err(fail_at(pos_, "expected value"));
+    default: return err(fail_at(pos_, "expected value"));
   }
 }
 
 Result<void, JsonError> TextSource::open(Token::Kind kind, Token& token) {
-  if (first_.size() >= static_cast<std::size_t>(kMaxDepth))
-    return err(fail_at(pos_, "recursion limit exceeded"));
+  if (depth_ >= levels_.size()) return err(fail_at(pos_, "recursion limit exceeded"));
   ++pos_;
-  first_.push_back(true);
+  levels_[depth_++] = Level{kind == Token::Kind::Object, true};
   token.kind = kind;
   return {};
 }
 
-void TextSource::close() {
-  ++pos_;
-  first_.pop_back();
+Result<void, JsonError> TextSource::skip() {
+  VEMRA_TRY(const Token first, value());
+  return skip_rest(first);
 }
 
-Result<bool, JsonError> TextSource::next_element() {
+// Iterative, so that skipping deep values takes no stack: reads until the
+// innermost open container has ended.
+Result<void, JsonError> TextSource::skip_container() {
+  const std::size_t outer = depth_ - 1;
+  while (depth_ > outer) {
+    if (levels_[depth_ - 1].object) {
+      VEMRA_TRY(const auto key, next_key());
+      if (!key) continue;
+    } else {
+      VEMRA_TRY(const bool more, next_element());
+      if (!more) continue;
+    }
+    VEMRA_TRY_VOID(value());
+  }
+  return {};
+}
+
+Result<bool, JsonError> TextSource::next_element_in_full() {
   skip_whitespace();
   if (at_end()) return err(fail_at_end("EOF while parsing a list"));
   if (peek() == ']') {
     close();
     return false;
   }
-  if (first_.back()) {
-    first_.back() = false;
+  Level& level = levels_[depth_ - 1];
+  if (level.first) {
+    level.first = false;
     return true;
   }
   if (peek() != ',') return err(fail_at(pos_, "expected `,` or `]`"));
@@ -188,8 +208,9 @@ Result<std::optional<std::string_view>, JsonError> TextSource::next_key() {
     close();
     return std::optional<std::string_view>();
   }
-  if (first_.back()) {
-    first_.back() = false;
+  Level& level = levels_[depth_ - 1];
+  if (level.first) {
+    level.first = false;
   } else {
     if (peek() != ',') return err(fail_at(pos_, "expected `,` or `}`"));
     ++pos_;

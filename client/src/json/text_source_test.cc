@@ -41,6 +41,8 @@ TEST(Parse, ReportsSyntaxErrorsWithTheirPlace) {
       {"[1,]", "trailing comma", 1, 4},
       {"{\"a\":1,}", "trailing comma", 1, 8},
       {"[1 2]", "expected `,` or `]`", 1, 4},
+      {"[1,,2]", "expected value", 1, 4},
+      {"[[1],,]", "expected value", 1, 6},
       {"{\"a\":1 \"b\":2}", "expected `,` or `}`", 1, 8},
       {"{1:2}", "key must be a string", 1, 2},
       {"{\"a\":1,2:3}", "key must be a string", 1, 8},
@@ -157,6 +159,8 @@ TEST(Parse, KeepsIntegersExactAndTurnsTheRestIntoFloats) {
   const NumberCase cases[] = {
       {"0", Value::value_t::number_unsigned, "0"},
       {"-0", Value::value_t::number_integer, "0"},
+      {"1234567890123456789", Value::value_t::number_unsigned, "1234567890123456789"},
+      {"12345678901234567890", Value::value_t::number_unsigned, "12345678901234567890"},
       {"18446744073709551615", Value::value_t::number_unsigned, "18446744073709551615"},
       {"18446744073709551616", Value::value_t::number_float, "1.8446744073709552e+19"},
       {"-9223372036854775808", Value::value_t::number_integer, "-9223372036854775808"},
@@ -174,6 +178,40 @@ TEST(Parse, KeepsIntegersExactAndTurnsTheRestIntoFloats) {
     ASSERT_TRUE(parsed.ok()) << parsed.error().describe();
     EXPECT_EQ(parsed->type(), c.type);
     EXPECT_EQ(parsed->dump(), c.dumped);
+  }
+}
+
+// Reading past a value takes the same steps as reading it: the same texts
+// pass, and the others fail alike, at the same place.
+TEST(TextSource, SkipsWhatItWouldReadAndFailsAlike) {
+  const std::string texts[] = {
+      "[0,1,[1,0],{\"a\":[1,{\"b\":null}],\"c\":\"\\u00e9\"},-2.5e3,true,false]",
+      " { \"a\" : [ 1 , 2 ] , \"b\" : { } }\n",
+      "[1,[2,[3]],4]",
+      nested(127, '[', ']'),
+      nested_objects(127),
+      nested(128, '[', ']'),
+      "[" + nested_objects(127) + "]",
+      "[1,[2,[3],]]",
+      "[1,{\"a\":1,}]",
+      "[1,{\"a\" 1}]",
+      "[1,[2 3]]",
+      "{\"a\":[1,\"x\ty\"]}",
+      "[01]",
+      "[1,2",
+      "{\"a\":{\"b\":[",
+      "[1]]",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const auto parsed = parse(text);
+    TextSource source(text);
+    auto skipped = source.skip();
+    if (skipped.ok()) skipped = source.finish();
+    ASSERT_EQ(parsed.ok(), skipped.ok());
+    if (!parsed.ok()) {
+      EXPECT_EQ(parsed.error(), skipped.error());
+    }
   }
 }
 

@@ -1,0 +1,62 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "client/api_response.h"
+#include "client/result_query.h"
+#include "json/text_source.h"
+
+// Reads the reply in the file that VEMRA_BENCH_REPLY names, as
+// benchmarks/result_replies/run.py sets it: once with the pull reader alone,
+// every value pulled and none kept, and once decoded as a result-query reply,
+// the shot rows counted. Without the variable nothing is registered.
+
+namespace vemra::norvale {
+namespace {
+
+// The high-water mark of this process's resident memory, in KiB.
+double peak_kib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+  return 0;
+}
+
+std::string reply_text() {
+  std::ifstream in(std::getenv("VEMRA_BENCH_REPLY"), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void BM_PullReader(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    json::TextSource source(text);
+    auto read = source.skip();
+    if (!read.ok() || !source.finish().ok()) state.SkipWithError("the reply is not JSON");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["peak_kib"] = peak_kib();
+}
+
+void BM_DecodeReply(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    auto reply = json::from_text<ApiResponse<QueryResponseData>>(text);
+    if (!reply.ok()) state.SkipWithError("the reply is not a result-query reply");
+    benchmark::DoNotOptimize(reply);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["peak_kib"] = peak_kib();
+}
+
+const bool registered = [] {
+  if (std::getenv("VEMRA_BENCH_REPLY") == nullptr) return false;
+  static const std::string text = reply_text();
+  benchmark::RegisterBenchmark("BM_PullReader", BM_PullReader, text)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_DecodeReply", BM_DecodeReply, text)->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace
+}  // namespace vemra::norvale
