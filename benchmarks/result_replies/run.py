@@ -11,7 +11,7 @@ and whether the targets are met:
 - shot rows: at least 3 times faster, and no more peak memory;
 - the probability table and the reader alone: at least 3 times faster.
 
-    benchmarks/result_replies/run.py [--build DIR] [--repeat N] [--stand-in]
+    benchmarks/result_replies/run.py [--build DIR] [--repeat N] [--case NAME]... [--stand-in]
 
 The module and the C++ benchmark come from --build (VEMRA_BUILD_DIR, else
 build/). Both sides call a minimal `vemra` of the benchmark's own unless
@@ -120,8 +120,11 @@ def main():
     parser.add_argument("--build", default=os.environ.get("VEMRA_BUILD_DIR",
                                                           os.path.join(ROOT, "build")))
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--case", action="append", choices=[c[0] for c in CASES] + ["reader"],
+                        help="only these cases (all when none is named)")
     parser.add_argument("--stand-in", action="store_true")
     args = parser.parse_args()
+    chosen = set(args.case or [c[0] for c in CASES] + ["reader"])
     build = os.path.abspath(args.build)
 
     vemra_dir = (os.path.join(ROOT, "tests", "support") if args.stand_in
@@ -136,21 +139,26 @@ def main():
 
     all_met = True
     with tempfile.TemporaryDirectory(prefix="result-replies-") as folder:
+        files = {}
         for name, label, make, memory_target in CASES:
-            path = os.path.join(folder, name + ".json")
-            with open(path, "wb") as f:
+            if name not in chosen and not (name == READER_CASE and "reader" in chosen):
+                continue
+            files[name] = os.path.join(folder, name + ".json")
+            with open(files[name], "wb") as f:
                 f.write(make())
-            module, plain = measure_reply(path, args.repeat, env, certs)
-            line, met = row(label, os.path.getsize(path), module, plain, memory_target)
+            if name not in chosen:
+                continue
+            module, plain = measure_reply(files[name], args.repeat, env, certs)
+            line, met = row(label, os.path.getsize(files[name]), module, plain, memory_target)
             print(line, flush=True)
             all_met &= met
-        reader_file = os.path.join(folder, READER_CASE + ".json")
-        cpp, loads = measure_reader(reader_file, args.repeat, env, build)
-        line, met = row("pull reader alone vs json.loads", os.path.getsize(reader_file), cpp,
-                        loads, False)
-        print(line)
-        all_met &= met
-    print("\ntargets " + ("met" if all_met else "NOT met"))
+        if "reader" in chosen:
+            cpp, loads = measure_reader(files[READER_CASE], args.repeat, env, build)
+            line, met = row("pull reader alone vs json.loads", os.path.getsize(files[READER_CASE]),
+                            cpp, loads, False)
+            print(line)
+            all_met &= met
+    print("\ntargets " + ("met" if all_met else "NOT met") + (" in the cases named" if args.case else ""))
     return 0 if all_met else 1
 
 

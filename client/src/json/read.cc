@@ -88,7 +88,6 @@ std::size_t find_field(std::span<const Field> fields, std::string_view key) {
   return kNoField;
 }
 
-
 Result<void, JsonError> read_object_form(Source& source, std::span<const Field> fields,
                                          void* out) {
   std::uint64_t seen = 0;
