@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "client/row_tally.h"
 #include "json/text_source.h"
@@ -43,6 +44,13 @@ Result<bool, JsonError> read_shot(S& source, std::size_t width, std::vector<std:
   std::fill(words.begin(), words.end(), 0);
   std::size_t i = 0;
   while (true) {
+    if constexpr (std::is_same_v<S, json::TextSource>) {
+      if (const int digit = source.next_digit(); digit >= 0) {
+        if (i < width && digit == 1) words[i / 64] |= std::uint64_t{1} << (i % 64);
+        ++i;
+        continue;
+      }
+    }
     VEMRA_TRY(const bool more, source.next_element());
     if (!more) return i == width;
     // Taken by reference: the token is not copied for every element.

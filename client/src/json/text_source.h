@@ -34,6 +34,12 @@ class TextSource final : public Source {
   // After the one value of a document: only whitespace may follow.
   Result<void, JsonError> finish();
 
+  // Inside an entered array: reads the next element when it is one digit
+  // written compactly, its comma before it and ',' or ']' right after it, and
+  // gives its value; the fast road through long rows of 0 and 1. For anything
+  // else gives -1 and reads nothing, leaving it to next_element() and value().
+  int next_digit();
+
  private:
   bool at_end() const { return pos_ >= text_.size(); }
   char peek() const { return text_[pos_]; }
@@ -121,6 +127,22 @@ inline Result<bool, JsonError> TextSource::next_element() {
     }
   }
   return next_element_in_full();
+}
+
+inline int TextSource::next_digit() {
+  Level& level = levels_[depth_ - 1];
+  std::size_t at = pos_;
+  if (!level.first) {
+    if (at >= text_.size() || text_[at] != ',') return -1;
+    ++at;
+  }
+  if (at + 1 >= text_.size()) return -1;
+  const char digit = text_[at];
+  const char after = text_[at + 1];
+  if (digit < '0' || digit > '9' || (after != ',' && after != ']')) return -1;
+  level.first = false;
+  pos_ = at + 1;
+  return digit - '0';
 }
 
 inline Result<void, JsonError> TextSource::skip_rest(const Token& first) {

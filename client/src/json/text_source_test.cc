@@ -215,5 +215,40 @@ TEST(TextSource, SkipsWhatItWouldReadAndFailsAlike) {
   }
 }
 
+// The elements of the array `text`, each a number or "?", then "end" or the
+// failure; with `digits`, taking the digit road wherever it is open.
+std::string elements(const std::string& text, bool digits) {
+  TextSource source(text);
+  std::string out;
+  auto first = source.value();
+  if (!first.ok()) return first.error().describe();
+  while (true) {
+    if (const int digit = digits ? source.next_digit() : -1; digit >= 0) {
+      out += std::to_string(digit) + " ";
+      continue;
+    }
+    auto more = source.next_element();
+    if (!more.ok()) return out + more.error().describe();
+    if (!more.value()) return out + "end";
+    auto element = source.value();
+    if (!element.ok()) return out + element.error().describe();
+    if (element.value().kind == Token::Kind::UInt)
+      out += std::to_string(element.value().uint_value) + " ";
+    else
+      out += "? ";
+    if (auto rest = source.skip_rest(element.value()); !rest.ok())
+      return out + rest.error().describe();
+  }
+}
+
+TEST(TextSource, ReadsDigitsAsAnyElementIsRead) {
+  for (const std::string text :
+       {"[0,1,1,0]", "[1]", "[]", "[1,10,1]", "[1,1.5,0]", "[1,1e0,0]", "[ 1,1 ]", "[1 ,1]",
+        "[1,\n1]", "[1,[1,0],1]", "[1,-1,1]", "[1,\"1\",1]", "[1,01]", "[1,]", "[1,,1]", "[1",
+        "[1,1", "[1,1,", "[7,8,9]"}) {
+    EXPECT_EQ(elements(text, true), elements(text, false)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace vemra::norvale::json
