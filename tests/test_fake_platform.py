@@ -152,7 +152,9 @@ def test_delays(fake_platform, reply, phase, at_least):
     head_done = time.monotonic()
     assert response.read() == reply.body
     body_done = time.monotonic()
-    took = head_done - start if phase == "head" else body_done - head_done
+    # Counted from the request: the server's own clock for a body delay starts
+    # when it sends the head, a moment before the client has read it.
+    took = (head_done if phase == "head" else body_done) - start
     assert took >= at_least
 
 
