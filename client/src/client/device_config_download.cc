@@ -15,13 +15,15 @@ ClientError client_error(DeviceConfigError error) {
   return ClientError::invalid_input(std::move(std::get<DeviceConfigError::Invalid>(error.kind).text));
 }
 
-// The platform may send the document as JSON text in place of the object;
-// that text must hold exactly one value.
-Result<json::Value, ClientError> document_of(json::Value data) {
-  if (!data.is_string()) return data;
-  auto parsed = json::parse(data.get_ref<const std::string&>());
-  if (!parsed.ok()) return err(ClientError::json(std::move(parsed).error()));
-  return std::move(*parsed);
+// The platform may send the document as a JSON string in place of the
+// object; the document's text is then that string's text.
+Result<void, ClientError> unwrap_string(std::string& data) {
+  if (data.empty() || data.front() != '"') return {};
+  // A string already checked while the reply was read.
+  auto text = json::from_text<std::string>(data);
+  if (!text.ok()) return err(ClientError::json(std::move(text).error()));
+  data = std::move(*text);
+  return {};
 }
 
 }  // namespace
@@ -35,10 +37,12 @@ Result<DeviceConfig, ClientError> NorvaleClient::download_device_config(
 
   const std::string url =
       config_.base_url() + std::string(kConfigPath) + http::percent_encode_path_segment(device_name);
-  VEMRA_TRY(auto reply, send_with_retry<json::Value>("GET", url, std::nullopt));
-  VEMRA_TRY(json::Value data, std::move(reply).into_data());
-  VEMRA_TRY(const json::Value document, document_of(std::move(data)));
-  auto config = device_config_from_json(device_name, document);
+  // The data is kept as text and read straight into the configuration's
+  // records, without a tree in between.
+  VEMRA_TRY(auto reply, send_with_retry<json::RawJson>("GET", url, std::nullopt));
+  VEMRA_TRY(json::RawJson data, std::move(reply).into_data());
+  VEMRA_TRY_VOID(unwrap_string(data.text));
+  auto config = device_config_from_text(device_name, data.text);
   if (!config.ok()) return err(client_error(std::move(config).error()));
   return std::move(*config);
 }

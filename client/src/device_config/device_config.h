@@ -23,4 +23,11 @@ struct DeviceConfig {
 Result<DeviceConfig, DeviceConfigError> device_config_from_json(std::string_view device_name,
                                                                 const json::Value& config);
 
+// The same for a document given as JSON text, which must hold exactly one
+// value: text that is no such document fails with the JSON reader's error and
+// its place; a document that is, exactly as device_config_from_json on its
+// tree.
+Result<DeviceConfig, DeviceConfigError> device_config_from_text(std::string_view device_name,
+                                                                std::string_view text);
+
 }  // namespace vemra::norvale

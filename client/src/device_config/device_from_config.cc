@@ -1,20 +1,18 @@
 #include "device_config/device_from_config.h"
 
+#include <algorithm>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "device_config/device_properties.h"
-#include "device_config/key_order.h"
 #include "device_config/name_list.h"
 #include "device_config/native_gates.h"
 #include "device_config/qubit_name.h"
+#include "util/flat_hash_map.h"
 
 namespace vemra::norvale {
 namespace {
-
-using QubitNumbers = std::unordered_set<std::uint32_t>;
 
 PhysicalQubit physical(std::uint32_t number) { return PhysicalQubit{Qubit{number}}; }
 
@@ -24,35 +22,50 @@ DeviceConfigError refused(const char* step, const E& error) {
   return DeviceConfigError::invalid(std::string(step) + ": " + error.message());
 }
 
-QubitNumbers disabled_qubits(const RawConfig& config) {
-  QubitNumbers disabled;
-  if (!config.disabled_qubits) return disabled;
-  for (std::string_view piece : split_name_list(*config.disabled_qubits))
-    if (const auto number = parse_qubit_name(piece)) disabled.insert(*number);
-  return disabled;
-}
+// The disabled qubit numbers, ascending and each once.
+class DisabledQubits {
+ public:
+  explicit DisabledQubits(const RawConfig& config) {
+    if (!config.disabled_qubits) return;
+    for (std::string_view piece : split_name_list(*config.disabled_qubits))
+      if (const auto number = parse_qubit_name(piece)) numbers_.push_back(*number);
+    std::sort(numbers_.begin(), numbers_.end());
+    numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
+  }
 
-std::unordered_set<std::string_view> disabled_couplers(const RawConfig& config) {
+  bool contains(std::uint32_t number) const {
+    return std::binary_search(numbers_.begin(), numbers_.end(), number);
+  }
+  const std::vector<std::uint32_t>& numbers() const { return numbers_; }
+
+ private:
+  std::vector<std::uint32_t> numbers_;
+};
+
+// Views into the document's text, which outlives the set.
+FlatHashSet<std::string_view> disabled_couplers(const RawConfig& config) {
   if (!config.disabled_couplers) return {};
   const std::vector<std::string_view> pieces = split_name_list(*config.disabled_couplers);
-  return {pieces.begin(), pieces.end()};
+  FlatHashSet<std::string_view> names(pieces.size());
+  for (std::string_view piece : pieces) names.insert(piece);
+  return names;
 }
 
 // One coupling per enabled coupler that names exactly two qubits, both
-// enabled, walked in coupler-name order so that the same document always
-// gives the same topology (and reports the same fault first). Anything else
-// is skipped; qubits the overview does not list are left to the topology.
-std::vector<Coupling> enabled_couplings(const Overview& overview, const QubitNumbers& disabled,
-                                        const std::unordered_set<std::string_view>& off) {
+// enabled, in coupler-name order (the map's own), so that the same document
+// always gives the same topology and reports the same fault first. Anything
+// else is skipped; qubits the overview does not list are left to the topology.
+std::vector<Coupling> enabled_couplings(const Overview& overview, const DisabledQubits& disabled,
+                                        const FlatHashSet<std::string_view>& off) {
   std::vector<Coupling> couplings;
   couplings.reserve(overview.coupler_map.size());
-  for (const auto* entry : in_key_order(overview.coupler_map)) {
-    const auto& [name, qubits] = *entry;
+  for (std::size_t i = 0; i < overview.coupler_map.size(); ++i) {
+    const auto [name, qubits] = overview.coupler_map[i];
     if (off.contains(name) || qubits.size() != 2) continue;
     const auto a = parse_qubit_name(qubits[0]);
     const auto b = parse_qubit_name(qubits[1]);
     if (!a || !b || disabled.contains(*a) || disabled.contains(*b)) continue;
-    couplings.push_back(Coupling{physical(*a), physical(*b), name});
+    couplings.push_back(Coupling{physical(*a), physical(*b), std::string(name)});
   }
   return couplings;
 }
@@ -71,7 +84,7 @@ Result<Device, DeviceConfigError> device_from_raw_config(std::string_view device
   if (!config.overview)
     return err(DeviceConfigError::invalid("config JSON missing 'overview' section"));
   const Overview& overview = *config.overview;
-  const QubitNumbers disabled = disabled_qubits(config);
+  const DisabledQubits disabled(config);
 
   // Registered: every listed qubit name, once. Active: the enabled ones in
   // list order, repeats kept so that the topology reports them.
@@ -81,11 +94,12 @@ Result<Device, DeviceConfigError> device_from_raw_config(std::string_view device
   for (const std::string& name : overview.qubits) {
     const auto number = parse_qubit_name(name);
     if (!number) continue;
-    registered.insert(physical(*number));
+    // At the end when the names come in ascending order, as they usually do.
+    registered.insert(registered.end(), physical(*number));
     if (!disabled.contains(*number)) active.push_back(physical(*number));
   }
   QubitSet invalid;
-  for (std::uint32_t number : disabled)
+  for (std::uint32_t number : disabled.numbers())
     if (registered.contains(physical(number))) invalid.insert(physical(number));
 
   auto topology = Topology::create(

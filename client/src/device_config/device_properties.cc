@@ -4,12 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "device_config/key_order.h"
 #include "device_config/qubit_name.h"
+#include "util/flat_hash_map.h"
 
 namespace vemra::norvale {
 namespace {
@@ -31,12 +30,22 @@ struct QubitData {
   std::optional<double> f01, t1, t2, gate_error, readout_error, fidelity_0, fidelity_1;
 };
 
-// Every per-qubit leaf in one map keyed by the exact name (a view into the
-// document), so that each name costs one entry rather than one per leaf. As
-// with ParamArray::to_map, values pair by position and a later repeat wins.
-class QubitDataMap {
+// The per-qubit leaves' data for each overview qubit name, gathered in one
+// record per distinct name so that a name costs one lookup per leaf. Names
+// match by their exact text, the leaves pair values by position, and a later
+// repeat of a name wins, as ParamArray::to_map reads them; names the overview
+// does not list are of no use and dropped at once.
+class QubitDataTable {
  public:
-  explicit QubitDataMap(const RawConfig& config) {
+  explicit QubitDataTable(const RawConfig& config) : names_(config.overview->qubits) {
+    record_of_name_.reserve(names_.size());
+    record_at_.reserve(names_.size());
+    for (const std::string& name : names_) {
+      const auto next = static_cast<std::uint32_t>(records_.size());
+      const auto [record, added] = record_of_name_.try_emplace(name, next);
+      if (added) records_.emplace_back();
+      record_at_.push_back(*record);
+    }
     if (const auto& qubit = config.qubit) {
       if (qubit->frequency) gather(qubit->frequency->f01, &QubitData::f01);
       if (qubit->relatime) {
@@ -53,27 +62,52 @@ class QubitDataMap {
     }
   }
 
-  const QubitData& operator[](std::string_view name) const {
-    static const QubitData kNothing;
-    const auto it = data_.find(name);
-    return it == data_.end() ? kNothing : it->second;
-  }
+  // The data of the overview's name at `position`.
+  const QubitData& at(std::size_t position) const { return records_[record_at_[position]]; }
 
  private:
   void gather(const std::optional<ParamArray>& leaf, std::optional<double> QubitData::*field) {
     if (!leaf) return;
-    const std::size_t pairs = std::min(leaf->param_list.size(), leaf->qubit_used.size());
-    data_.reserve(pairs);
-    for (std::size_t i = 0; i < pairs; ++i) data_[leaf->qubit_used[i]].*field = leaf->param_list[i];
+    for (std::size_t i = 0; i < leaf->pair_count(); ++i) {
+      if (QubitData* data = record_of(leaf->qubit_used[i], i))
+        data->*field = leaf->param_list[i];
+    }
   }
 
-  std::unordered_map<std::string_view, QubitData> data_;
+  // The record of `name`, which a leaf gives at `position`. Leaves usually
+  // list the names in the overview's order, so the overview's name at the
+  // same position is tried before the lookup.
+  QubitData* record_of(const std::string& name, std::size_t position) {
+    if (position < names_.size() && names_[position] == name)
+      return &records_[record_at_[position]];
+    const std::uint32_t* record = record_of_name_.find(name);
+    return record ? &records_[*record] : nullptr;
+  }
+
+  const std::vector<std::string>& names_;  // the overview's
+  std::vector<QubitData> records_;
+  FlatHashMap<std::string_view, std::uint32_t> record_of_name_;  // views into the document
+  std::vector<std::uint32_t> record_at_;                        // by overview position
 };
 
-NameValues cz_gate_errors(const RawConfig& config) {
-  if (!config.two_qubit_gate || !config.two_qubit_gate->cz_gate) return {};
-  const auto& leaf = config.two_qubit_gate->cz_gate->gate_error;
-  return leaf ? leaf->to_map() : NameValues{};
+// The CZ gate error of each coupler that the CZ leaf names, by the coupler's
+// position in the coupler_map (which is name order); a name given again
+// replaces its value. Names the coupler_map lacks are of no use and dropped.
+std::vector<std::optional<double>> cz_errors_by_coupler(const RawConfig& config) {
+  if (!config.two_qubit_gate || !config.two_qubit_gate->cz_gate ||
+      !config.two_qubit_gate->cz_gate->gate_error)
+    return {};
+  const ParamArray& leaf = *config.two_qubit_gate->cz_gate->gate_error;
+  const CouplerMap& couplers = config.overview->coupler_map;
+  FlatHashMap<std::string_view, std::uint32_t> position_of(couplers.size());
+  for (std::size_t i = 0; i < couplers.size(); ++i)
+    position_of.try_emplace(couplers[i].name, static_cast<std::uint32_t>(i));
+  std::vector<std::optional<double>> errors(couplers.size());
+  for (std::size_t i = 0; i < leaf.pair_count(); ++i) {
+    if (const std::uint32_t* position = position_of.find(leaf.qubit_used[i]))
+      errors[*position] = leaf.param_list[i];
+  }
+  return errors;
 }
 
 void set_averages(Device& device, const Overview& overview) {
@@ -91,11 +125,11 @@ NativeCapability capability(StandardGate gate, double percent) {
 // One record per overview qubit name, looked up by its exact text; stored
 // only for qubits in the topology.
 Result<void, DeviceConfigError> set_qubit_properties(Device& device, const Overview& overview,
-                                                     const QubitDataMap& data) {
-  for (const std::string& name : overview.qubits) {
-    const auto number = parse_qubit_name(name);
+                                                     const QubitDataTable& data) {
+  for (std::size_t position = 0; position < overview.qubits.size(); ++position) {
+    const auto number = parse_qubit_name(overview.qubits[position]);
     if (!number) continue;
-    const QubitData& given = data[name];
+    const QubitData& given = data.at(position);
     QubitProperties properties;
     properties.readout_error = fraction(given.readout_error).value_or(0.0);
     properties.readout_error_0 = one_minus(given.fidelity_0);
@@ -132,23 +166,24 @@ struct CzPlacement {
   std::vector<NativeCapability> gates;
 };
 
-// A CZ capability per coupler of the CZ map that the coupler_map lists with
-// two qubit names, checked in coupler-name order. A disabled coupler may
-// share its ordered pair with an enabled one: its entry is placed first and
-// the edge's own coupler's entry last, so the edge keeps its own value
-// whatever the names' order. Placements without an edge are dropped.
-Result<void, DeviceConfigError> set_coupler_properties(Device& device, const Overview& overview,
-                                                       const NameValues& cz_errors) {
+// A CZ capability per coupler of the coupler_map that the CZ leaf names and
+// that lists two qubit names, checked in coupler-name order. A disabled
+// coupler may share its ordered pair with an enabled one: its entry is
+// placed first and the edge's own coupler's entry last, so the edge keeps its
+// own value whatever the names' order. Placements without an edge are dropped.
+Result<void, DeviceConfigError> set_coupler_properties(
+    Device& device, const Overview& overview, const std::vector<std::optional<double>>& cz_errors) {
   std::vector<CzPlacement> others;
   std::vector<CzPlacement> own;
-  for (const auto* entry : in_key_order(cz_errors)) {
-    const auto& [name, error] = *entry;
-    const auto coupler = overview.coupler_map.find(name);
-    if (coupler == overview.coupler_map.end() || coupler->second.size() != 2) continue;
-    const auto a = parse_qubit_name(coupler->second[0]);
-    const auto b = parse_qubit_name(coupler->second[1]);
+  own.reserve(cz_errors.size());
+  for (std::size_t position = 0; position < cz_errors.size(); ++position) {
+    if (!cz_errors[position]) continue;
+    const auto [name, qubits] = overview.coupler_map[position];
+    if (qubits.size() != 2) continue;
+    const auto a = parse_qubit_name(qubits[0]);
+    const auto b = parse_qubit_name(qubits[1]);
     if (!a || !b) continue;
-    auto gates = add_coupler_gate({}, capability(StandardGate::CZ, error));
+    auto gates = add_coupler_gate({}, capability(StandardGate::CZ, *cz_errors[position]));
     if (!gates.ok())
       return err(DeviceConfigError::invalid("failed to set coupler gate properties: " +
                                             gates.error().message()));
@@ -171,8 +206,8 @@ Result<Device, DeviceConfigError> apply_device_properties(Device device, const R
   if (!config.overview) return device;  // nothing below applies without one
   const Overview& overview = *config.overview;
   set_averages(device, overview);
-  VEMRA_TRY_VOID(set_qubit_properties(device, overview, QubitDataMap(config)));
-  VEMRA_TRY_VOID(set_coupler_properties(device, overview, cz_gate_errors(config)));
+  VEMRA_TRY_VOID(set_qubit_properties(device, overview, QubitDataTable(config)));
+  VEMRA_TRY_VOID(set_coupler_properties(device, overview, cz_errors_by_coupler(config)));
   return device;
 }
 

@@ -5,11 +5,14 @@
 // a ParamArray's two lists is optional; keys that are not a record's own are
 // skipped whatever they hold.
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "device_config/coupler_map.h"
 #include "json/read.h"
 #include "util/result.h"
 
@@ -23,6 +26,9 @@ using NameValues = std::unordered_map<std::string, double>;
 struct ParamArray {
   std::vector<double> param_list;
   std::vector<std::string> qubit_used;
+
+  // Entries pair by position while both lists have one.
+  std::size_t pair_count() const { return std::min(param_list.size(), qubit_used.size()); }
 
   // Pairs entry i of both lists while both have one; a name given again
   // replaces its earlier value. Names are kept exactly as written.
@@ -69,8 +75,8 @@ struct TwoQubitGateSection {
 
 struct Overview {
   std::vector<std::string> qubits;
-  // Coupler name -> the names of the qubits it couples.
-  std::unordered_map<std::string, std::vector<std::string>> coupler_map;
+  // Coupler name -> the names of the qubits it couples, in name order.
+  CouplerMap coupler_map;
   std::optional<double> t1;
   std::optional<double> t2;
   std::optional<double> cz_error;                 // percent

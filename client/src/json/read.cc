@@ -70,6 +70,11 @@ Result<void, JsonError> read_into(Source& source, const Token& first, Value& out
   return {};
 }
 
+Result<void, JsonError> read_into(Source& source, const Token& first, RawJson& out) {
+  VEMRA_TRY(out.text, source.text_of(first));
+  return {};
+}
+
 bool Field::answers_to(std::string_view key) const {
   for (std::size_t i = 0; i < name_count; ++i) {
     if (names[i] == key) return true;

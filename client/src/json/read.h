@@ -26,7 +26,7 @@
 //
 // Member types: std::string, bool, std::int64_t (a JSON integer in range;
 // fractions and exponents fail, 1.0 included), std::uint64_t, double (any
-// number), Value (any JSON value), std::optional, std::vector and
+// number), Value (any JSON value), RawJson (any JSON value, as text), std::optional, std::vector and
 // std::unordered_map<std::string, T> of these, and declared records.
 
 #include <array>
@@ -48,6 +48,14 @@ namespace vemra::norvale::json {
 
 // ---- Reading one value, given the token that begins it -------------------
 
+// Any JSON value kept as JSON text, checked as it is read (nesting depth
+// included) but not built into a tree: from text, the value's own bytes; from
+// a tree, its compact text.
+struct RawJson {
+  std::string text;
+  friend bool operator==(const RawJson&, const RawJson&) = default;
+};
+
 // What "invalid type: {found}, expected {}" names a 64-bit float member.
 inline constexpr std::string_view kFloatTypeName = "f64";
 
@@ -62,6 +70,7 @@ Result<void, JsonError> read_into(Source& source, const Token& first, std::int64
 Result<void, JsonError> read_into(Source& source, const Token& first, std::uint64_t& out);
 Result<void, JsonError> read_into(Source& source, const Token& first, double& out);
 Result<void, JsonError> read_into(Source& source, const Token& first, Value& out);
+Result<void, JsonError> read_into(Source& source, const Token& first, RawJson& out);
 
 // null is absent.
 template <class T>
@@ -73,8 +82,10 @@ Result<void, JsonError> read_into(Source& source, const Token& first, std::optio
   return read_into(source, first, out.emplace());
 }
 
-template <class T>
-Result<void, JsonError> read_into(Source& source, const Token& first, std::vector<T>& out) {
+// The elements of the array that `first` began, each read as a T; `S` is the
+// source's own type, so that a TextSource's calls per element are inlined.
+template <class S, class T>
+Result<void, JsonError> read_sequence(S& source, const Token& first, std::vector<T>& out) {
   if (first.kind != Token::Kind::Array) return err(source.invalid_type(first, "a sequence"));
   out.clear();
   while (true) {
@@ -83,6 +94,14 @@ Result<void, JsonError> read_into(Source& source, const Token& first, std::vecto
     VEMRA_TRY(const Token element, source.value());
     VEMRA_TRY_VOID(read_into(source, element, out.emplace_back()));
   }
+}
+
+template <class T>
+Result<void, JsonError> read_into(Source& source, const Token& first, std::vector<T>& out) {
+  // Long lists come from text: its calls are made directly, not through the
+  // interface per element.
+  if (auto* text = source.as_text()) return read_sequence(*text, first, out);
+  return read_sequence(source, first, out);
 }
 
 // A key given twice keeps its last value.

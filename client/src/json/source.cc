@@ -100,4 +100,11 @@ Result<Value, JsonError> Source::tree(const Token& first) {
   return Value(nullptr);
 }
 
+Result<std::string, JsonError> Source::text_of(const Token& first) {
+  VEMRA_TRY(const Value value, tree(first));
+  auto text = write_compact(value);
+  if (!text.ok()) return err(fail(std::move(text).error().description));
+  return std::move(text).value();
+}
+
 }  // namespace vemra::norvale::json

@@ -40,9 +40,15 @@ std::string describe(const Token& token);
 // "invalid type: {found}, expected {expected}", without a place.
 std::string invalid_type_text(const Token& found, std::string_view expected);
 
+class TextSource;
+
 class Source {
  public:
   virtual ~Source() = default;
+
+  // The source as a TextSource when it is one, so that a reader of many
+  // values can make its calls without the interface; otherwise null.
+  virtual TextSource* as_text() { return nullptr; }
 
   // Reads the next value: whole for a scalar, only its opening for a container.
   virtual Result<Token, JsonError> value() = 0;
@@ -60,6 +66,10 @@ class Source {
   // The rest of the value that `first` began, as a generic tree. Must follow
   // the value() call that gave `first`.
   virtual Result<Value, JsonError> tree(const Token& first);
+  // The rest of the value that `first` began, as JSON text: what a text
+  // source read, byte for byte; otherwise the compact text of the value.
+  // Must follow the value() call that gave `first`.
+  virtual Result<std::string, JsonError> text_of(const Token& first);
 
   // A failure found at the point the source has reached; text sources give it
   // the line and column of the last byte read.

@@ -11,6 +11,11 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// 1e0 to 1e22, every one an exact double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -110,6 +115,7 @@ void TextSource::value_in_full(Result<Token, JsonError>& result) {
     }
   }
   skip_whitespace();
+  value_start_ = pos_;
   if (!at_end() && (peek() == '-' || (peek() >= '0' && peek() <= '9'))) {
     if (auto read = number(result.value()); !read.ok()) result = err(std::move(read).error());
     return;
@@ -158,6 +164,12 @@ Result<void, JsonError> TextSource::open(Token::Kind kind, Token& token) {
   levels_[depth_++] = Level{kind == Token::Kind::Object, true};
   token.kind = kind;
   return {};
+}
+
+Result<std::string, JsonError> TextSource::text_of(const Token& first) {
+  const std::size_t start = value_start_;  // reading the rest moves it
+  VEMRA_TRY_VOID(skip_rest(first));
+  return std::string(text_.substr(start, pos_ - start));
 }
 
 Result<void, JsonError> TextSource::skip() {
@@ -315,31 +327,49 @@ Result<unsigned, JsonError> TextSource::hex4() {
 
 Result<void, JsonError> TextSource::number(Token& token) {
   const std::size_t start = pos_;
-  const auto digits = [&]() -> Result<void, JsonError> {
-    if (at_end()) return err(fail_at_end("EOF while parsing a value"));
-    if (!is_digit(peek())) return err(fail_at(pos_, "invalid number"));
-    while (!at_end() && is_digit(peek())) ++pos_;
-    return {};
+  // The significand's digits as one integer, exact while there are at most
+  // 19 of them, and the decimal exponent: what the fast road below needs.
+  std::uint64_t significand = 0;
+  std::size_t digit_count = 0;
+  std::int64_t exponent = 0;
+  const auto no_digit = [&] {
+    return at_end() ? fail_at_end("EOF while parsing a value") : fail_at(pos_, "invalid number");
+  };
+  // Reads one or more significand digits; false when there is none.
+  const auto digits = [&] {
+    const std::size_t first = pos_;
+    for (; !at_end() && is_digit(peek()); ++pos_)
+      significand = significand * 10 + static_cast<unsigned>(peek() - '0');
+    digit_count += pos_ - first;
+    return pos_ > first;
   };
   const bool negative = peek() == '-';
   if (negative) ++pos_;
   if (!at_end() && peek() == '0') {
     ++pos_;
+    ++digit_count;
     if (!at_end() && is_digit(peek())) return err(fail_at(pos_, "invalid number"));
-  } else {
-    VEMRA_TRY_VOID(digits());
+  } else if (!digits()) {
+    return err(no_digit());
   }
   bool integral = true;
   if (!at_end() && peek() == '.') {
     integral = false;
     ++pos_;
-    VEMRA_TRY_VOID(digits());
+    const std::size_t before = digit_count;
+    if (!digits()) return err(no_digit());
+    exponent -= static_cast<std::int64_t>(digit_count - before);
   }
   if (!at_end() && (peek() == 'e' || peek() == 'E')) {
     integral = false;
     ++pos_;
+    const bool minus = !at_end() && peek() == '-';
     if (!at_end() && (peek() == '+' || peek() == '-')) ++pos_;
-    VEMRA_TRY_VOID(digits());
+    if (at_end() || !is_digit(peek())) return err(no_digit());
+    std::int64_t written = 0;
+    constexpr std::int64_t kCap = 1'000'000;  // beyond the fast road, not beyond from_chars
+    for (; !at_end() && is_digit(peek()); ++pos_) written = std::min(kCap, written * 10 + (peek() - '0'));
+    exponent += minus ? -written : written;
   }
   const std::string_view lexeme = text_.substr(start, pos_ - start);
   const char* first = lexeme.data();
@@ -358,6 +388,15 @@ Result<void, JsonError> TextSource::number(Token& token) {
     }
   }
   token.kind = Token::Kind::Float;
+  // A significand and a power of ten that are both exact doubles give the
+  // nearest double in one rounding, the value from_chars finds the long way.
+  constexpr std::uint64_t kExactSignificand = std::uint64_t{1} << 53;
+  if (digit_count <= 19 && significand <= kExactSignificand && exponent >= -22 && exponent <= 22) {
+    const double magnitude = exponent < 0 ? static_cast<double>(significand) / kPowersOfTen[-exponent]
+                                          : static_cast<double>(significand) * kPowersOfTen[exponent];
+    token.float_value = negative ? -magnitude : magnitude;
+    return {};
+  }
   if (std::from_chars(first, last, token.float_value).ec == std::errc()) return {};
   if (too_large(lexeme)) return err(fail_at(pos_ - 1, "number out of range"));
   // Too small to tell from zero.

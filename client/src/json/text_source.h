@@ -24,11 +24,14 @@ class TextSource final : public Source {
  public:
   explicit TextSource(std::string_view text) : text_(text) {}
 
+  TextSource* as_text() override { return this; }
+
   Result<Token, JsonError> value() override;
   Result<bool, JsonError> next_element() override;
   Result<std::optional<std::string_view>, JsonError> next_key() override;
   Result<void, JsonError> skip() override;
   Result<void, JsonError> skip_rest(const Token& first) override;
+  Result<std::string, JsonError> text_of(const Token& first) override;
   JsonError fail(std::string description) const override;
 
   // After the one value of a document: only whitespace may follow.
@@ -74,7 +77,8 @@ class TextSource final : public Source {
   Result<void, JsonError> number(Token& token);
 
   std::string_view text_;
-  std::size_t pos_ = 0;  // the next byte to read
+  std::size_t pos_ = 0;          // the next byte to read
+  std::size_t value_start_ = 0;  // the first byte of the value value() read last
   // Per open container, innermost last: whether it is an object, and whether
   // it has had no element or key yet.
   struct Level {
@@ -111,6 +115,7 @@ inline Result<Token, JsonError> TextSource::value() {
   // One result, returned on every path, so that it is built in the caller's
   // place and a value is written into it without a copy.
   Result<Token, JsonError> result{Token{}};
+  value_start_ = pos_;  // moved past whitespace and a colon by value_in_full
   if (pending_colon_ || at_end() || !small_integer(result.value())) value_in_full(result);
   return result;
 }

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 namespace vemra {
@@ -50,6 +52,26 @@ struct SeededHash<std::pair<A, B>> {
     SeededHasher hasher;
     hasher.add(std::hash<A>{}(value.first));
     hasher.add(std::hash<B>{}(value.second));
+    return hasher.finish();
+  }
+};
+
+// Text by its bytes, eight at a time, and its length, so that texts that
+// differ only in trailing zero bytes differ.
+template <>
+struct SeededHash<std::string_view> {
+  std::size_t operator()(std::string_view text) const {
+    SeededHasher hasher;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + at, 8);
+      hasher.add(word);
+    }
+    std::uint64_t rest = 0;
+    if (at < text.size()) std::memcpy(&rest, text.data() + at, text.size() - at);
+    hasher.add(rest);
+    hasher.add(text.size());
     return hasher.finish();
   }
 };

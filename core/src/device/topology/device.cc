@@ -1,12 +1,25 @@
 #include "device/topology/device.h"
 
+#include <algorithm>
+
 namespace vemra {
 
 Result<Device, DeviceError> Device::create(std::string name, QubitSet qubits, Topology topology) {
-  for (PhysicalQubit q : topology.qubits()) {
-    if (!qubits.contains(q)) return err(DeviceError{DeviceError::OnlineQubitNotInTopology{q}});
+  // One ordered walk over both shows the usual case, every node registered;
+  // only otherwise are the nodes looked up in node order for the first one
+  // that is not.
+  std::vector<PhysicalQubit> nodes = topology.qubits();
+  if (!std::is_sorted(nodes.begin(), nodes.end())) std::sort(nodes.begin(), nodes.end());
+  if (!std::includes(qubits.begin(), qubits.end(), nodes.begin(), nodes.end())) {
+    for (PhysicalQubit q : topology.qubits()) {
+      if (!qubits.contains(q)) return err(DeviceError{DeviceError::OnlineQubitNotInTopology{q}});
+    }
   }
-  return Device(std::move(name), std::move(qubits), std::move(topology));
+  Device device(std::move(name), std::move(qubits), std::move(topology));
+  // Properties can only be stored for the topology's qubits and couplings.
+  device.qubit_properties_.reserve(device.topology_.qubits().size());
+  device.coupler_properties_.reserve(device.topology_.coupling_count());
+  return device;
 }
 
 Result<void, DeviceError> Device::set_native_gates(std::vector<Instruction> gates) {
@@ -25,8 +38,12 @@ Result<void, DeviceError> Device::set_invalid_qubits(QubitSet qubits) {
 
 Result<void, DeviceError> Device::set_qubit_properties(PhysicalQubit qubit,
                                                        QubitProperties properties) {
-  if (!qubits_.contains(qubit)) return err(DeviceError{DeviceError::QubitNotRegistered{qubit}});
-  if (!topology_.contains(qubit)) return err(DeviceError{DeviceError::QubitNotInTopology{qubit}});
+  // Every qubit of the topology is registered, so the registered set is
+  // asked only to tell the two refusals apart.
+  if (!topology_.contains(qubit)) {
+    if (!qubits_.contains(qubit)) return err(DeviceError{DeviceError::QubitNotRegistered{qubit}});
+    return err(DeviceError{DeviceError::QubitNotInTopology{qubit}});
+  }
   qubit_properties_.insert_or_assign(qubit, std::move(properties));
   return {};
 }

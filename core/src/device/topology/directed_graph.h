@@ -2,7 +2,9 @@
 
 // A directed graph with node and edge weights, addressed by indices of a
 // fixed unsigned width. Elements are only ever added, so an index stays valid
-// for the graph's whole life. Each node keeps the list of its outgoing edges.
+// for the graph's whole life. Each node keeps the list of its outgoing edges,
+// linked through the edges themselves, so that adding an edge allocates
+// nothing per node.
 
 #include <cassert>
 #include <cstddef>
@@ -42,6 +44,7 @@ class DirectedGraph {
     nodes_.reserve(nodes);
     outgoing_.reserve(nodes);
     edges_.reserve(edges);
+    next_outgoing_.reserve(edges);
   }
 
   // The new node's index, or nothing when every index is taken.
@@ -49,7 +52,7 @@ class DirectedGraph {
     if (!has_room_for_nodes(1)) return std::nullopt;
     const auto index = static_cast<Index>(nodes_.size());
     nodes_.push_back(std::move(weight));
-    outgoing_.emplace_back();
+    outgoing_.push_back(Outgoing{});
     return index;
   }
 
@@ -60,7 +63,15 @@ class DirectedGraph {
     if (!has_room_for_edges(1)) return std::nullopt;
     const auto index = static_cast<Index>(edges_.size());
     edges_.push_back(Edge{source, target, std::move(weight)});
-    outgoing_[source].push_back(index);
+    next_outgoing_.push_back(index);  // linked on when the source gains another edge
+    Outgoing& list = outgoing_[source];
+    if (list.count == 0) {
+      list.first = index;
+    } else {
+      next_outgoing_[list.last] = index;
+    }
+    list.last = index;
+    ++list.count;
     return index;
   }
 
@@ -69,20 +80,50 @@ class DirectedGraph {
   const Edge& edge(Index index) const { return edges_[index]; }
   const std::vector<Edge>& edges() const { return edges_; }
   // Indices of the edges leaving `node`, in the order they were added.
-  const std::vector<Index>& outgoing(Index node) const { return outgoing_[node]; }
+  std::vector<Index> outgoing(Index node) const {
+    std::vector<Index> out;
+    for_each_outgoing(node, [&](Index e) {
+      out.push_back(e);
+      return false;
+    });
+    return out;
+  }
 
   // The first edge source -> target, walking only the source's outgoing edges.
   std::optional<Index> find_edge(Index source, Index target) const {
-    for (Index e : outgoing_[source]) {
-      if (edges_[e].target == target) return e;
-    }
-    return std::nullopt;
+    std::optional<Index> found;
+    for_each_outgoing(source, [&](Index e) {
+      if (edges_[e].target == target) found = e;
+      return found.has_value();
+    });
+    return found;
   }
 
  private:
+  // A node's outgoing edges: the first, the last, and how many; the others
+  // follow through next_outgoing_. Every value of Index being an index, the
+  // count and not a marker tells where the list ends.
+  struct Outgoing {
+    Index first = 0;
+    Index last = 0;
+    std::size_t count = 0;
+  };
+
+  // Calls visit(edge) on the outgoing edges of `node` in order until it
+  // returns true.
+  template <class Visit>
+  void for_each_outgoing(Index node, Visit visit) const {
+    const Outgoing& list = outgoing_[node];
+    Index e = list.first;
+    for (std::size_t i = 0; i < list.count; ++i, e = next_outgoing_[e]) {
+      if (visit(e)) return;
+    }
+  }
+
   std::vector<N> nodes_;
   std::vector<Edge> edges_;
-  std::vector<std::vector<Index>> outgoing_;
+  std::vector<Outgoing> outgoing_;    // per node
+  std::vector<Index> next_outgoing_;  // per edge: the next edge of its source
 };
 
 }  // namespace vemra

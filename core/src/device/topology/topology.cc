@@ -1,59 +1,58 @@
 #include "device/topology/topology.h"
 
-#include <unordered_set>
+#include <cstdint>
 #include <utility>
 
 namespace vemra {
 
 Result<Topology, TopologyError> Topology::create(std::vector<PhysicalQubit> qubits,
                                                  std::vector<Coupling> couplings) {
-  // A repeated qubit is reported before anything about the couplings.
-  {
-    std::unordered_set<PhysicalQubit, SeededHash<PhysicalQubit>> seen;
-    seen.reserve(qubits.size());
-    for (PhysicalQubit q : qubits) {
-      if (!seen.insert(q).second) return err(TopologyError{TopologyError::QubitAlreadyExists{q}});
-    }
-  }
-
   Topology topology;
-  // Distinct 32-bit qubit numbers never outnumber the node indices.
-  topology.graph_.reserve(qubits.size(), 0);
+  // The qubit -> node map doubles as the set of qubits seen: a repeated qubit
+  // is found, in list order, before any coupling is looked at. Distinct
+  // 32-bit qubit numbers never outnumber the node indices.
   topology.node_of_qubit_.reserve(qubits.size());
+  for (std::size_t i = 0; i < qubits.size(); ++i) {
+    const auto node = static_cast<NodeIndex>(i);
+    if (!topology.node_of_qubit_.try_emplace(qubits[i], node).second)
+      return err(TopologyError{TopologyError::QubitAlreadyExists{qubits[i]}});
+  }
+  topology.graph_.reserve(qubits.size(), 0);
   for (PhysicalQubit q : qubits) {
-    const auto node = topology.graph_.add_node(q);
+    [[maybe_unused]] const auto node = topology.graph_.add_node(q);
     assert(node.has_value());
-    topology.node_of_qubit_.emplace(q, *node);
   }
 
-  std::unordered_set<std::pair<PhysicalQubit, PhysicalQubit>,
-                     SeededHash<std::pair<PhysicalQubit, PhysicalQubit>>>
-      pairs;
-  pairs.reserve(couplings.size());
+  // Each ordered pair as one 64-bit key; the ends' nodes kept for the edges.
+  FlatHashSet<std::uint64_t> pairs(couplings.size());
+  std::vector<std::pair<NodeIndex, NodeIndex>> ends;
+  ends.reserve(couplings.size());
   for (const Coupling& c : couplings) {
-    if (!topology.contains(c.source)) return err(TopologyError{TopologyError::QubitNotFound{c.source}});
-    if (!topology.contains(c.target)) return err(TopologyError{TopologyError::QubitNotFound{c.target}});
+    const NodeIndex* from = topology.node_of_qubit_.find(c.source);
+    if (!from) return err(TopologyError{TopologyError::QubitNotFound{c.source}});
+    const NodeIndex* to = topology.node_of_qubit_.find(c.target);
+    if (!to) return err(TopologyError{TopologyError::QubitNotFound{c.target}});
     if (c.source == c.target) return err(TopologyError{TopologyError::SelfCoupling{c.source}});
-    if (!pairs.emplace(c.source, c.target).second) {
+    const std::uint64_t pair = std::uint64_t{c.source.index()} << 32 | c.target.index();
+    if (!pairs.insert(pair)) {
       return err(TopologyError{TopologyError::CouplingAlreadyExists{c.source, c.target}});
     }
+    ends.emplace_back(*from, *to);
   }
   if (!topology.graph_.has_room_for_edges(couplings.size())) {
     return err(TopologyError{TopologyError::TooManyCouplings{couplings.size()}});
   }
 
   topology.graph_.reserve(qubits.size(), couplings.size());
-  for (Coupling& c : couplings) {
-    (void)topology.graph_.add_edge(topology.node_of_qubit_.at(c.source),
-                                   topology.node_of_qubit_.at(c.target), std::move(c.name));
-  }
+  for (std::size_t i = 0; i < couplings.size(); ++i)
+    (void)topology.graph_.add_edge(ends[i].first, ends[i].second, std::move(couplings[i].name));
   return topology;
 }
 
 std::optional<Topology::NodeIndex> Topology::node_of(PhysicalQubit qubit) const {
-  auto it = node_of_qubit_.find(qubit);
-  if (it == node_of_qubit_.end()) return std::nullopt;
-  return it->second;
+  const NodeIndex* node = node_of_qubit_.find(qubit);
+  if (!node) return std::nullopt;
+  return *node;
 }
 
 bool Topology::has_coupling(PhysicalQubit source, PhysicalQubit target) const {

@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "circuit/qubit.h"
 #include "device/topology/directed_graph.h"
 #include "device/topology/topology_error.h"
 #include "util/result.h"
-#include "util/seeded_hash.h"
+#include "util/flat_hash_map.h"
 
 namespace vemra {
 
@@ -54,7 +53,7 @@ class Topology {
 
  private:
   Graph graph_;
-  std::unordered_map<PhysicalQubit, NodeIndex, SeededHash<PhysicalQubit>> node_of_qubit_;
+  FlatHashMap<PhysicalQubit, NodeIndex> node_of_qubit_;
 };
 
 }  // namespace vemra
