@@ -83,8 +83,9 @@ Result<void, JsonError> read_couplers(S& source, const json::Token& first, Coupl
     VEMRA_TRY(const auto key, source.next_key());
     if (!key) break;
     std::string name(*key);  // the view ends with the next read
-    VEMRA_TRY(const json::Token list, source.value());
-    VEMRA_TRY_VOID(json::read_sequence(source, list, qubits));
+    const auto list = source.value();  // used in place, as read_sequence does
+    if (!list.ok()) return err(list.error());
+    VEMRA_TRY_VOID(json::read_sequence(source, list.value(), qubits));
     out.append(std::move(name), qubits);
   }
   out.settle();

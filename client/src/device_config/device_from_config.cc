@@ -88,19 +88,20 @@ Result<Device, DeviceConfigError> device_from_raw_config(std::string_view device
 
   // Registered: every listed qubit name, once. Active: the enabled ones in
   // list order, repeats kept so that the topology reports them.
-  QubitSet registered;
+  std::vector<PhysicalQubit> listed;
   std::vector<PhysicalQubit> active;
+  listed.reserve(overview.qubits.size());
   active.reserve(overview.qubits.size());
   for (const std::string& name : overview.qubits) {
     const auto number = parse_qubit_name(name);
     if (!number) continue;
-    // At the end when the names come in ascending order, as they usually do.
-    registered.insert(registered.end(), physical(*number));
+    listed.push_back(physical(*number));
     if (!disabled.contains(*number)) active.push_back(physical(*number));
   }
-  QubitSet invalid;
+  QubitSet registered(std::move(listed));
+  std::vector<PhysicalQubit> invalid;
   for (std::uint32_t number : disabled.numbers())
-    if (registered.contains(physical(number))) invalid.insert(physical(number));
+    if (registered.contains(physical(number))) invalid.push_back(physical(number));
 
   auto topology = Topology::create(
       std::move(active), enabled_couplings(overview, disabled, disabled_couplers(config)));
@@ -113,7 +114,7 @@ Result<Device, DeviceConfigError> device_from_raw_config(std::string_view device
   if (auto set = device->set_native_gates(native_gates_for(device_name)); !set.ok())
     return err(refused("failed to set native gates", set.error()));
   if (!invalid.empty()) {
-    if (auto set = device->set_invalid_qubits(std::move(invalid)); !set.ok())
+    if (auto set = device->set_invalid_qubits(QubitSet(std::move(invalid))); !set.ok())
       return err(refused("failed to set invalid qubits", set.error()));
   }
   return apply_device_properties(std::move(*device), config);

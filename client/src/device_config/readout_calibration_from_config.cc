@@ -1,6 +1,9 @@
 #include "device_config/readout_calibration_from_config.h"
 
+#include <string_view>
 #include <utility>
+
+#include "util/flat_hash_map.h"
 
 namespace vemra::norvale {
 namespace {
@@ -24,14 +27,24 @@ std::optional<ReadoutCalibration> readout_calibration_from_raw_config(RawConfig 
   ParamArray& zero = *readout.readout_fidelity_0;
   if (!lists_match(zero) || !lists_match(*readout.readout_fidelity_1)) return std::nullopt;
 
-  const NameValues one = std::move(*readout.readout_fidelity_1).into_map();
+  // The |1> values by name, a later repeat of a name winning, as
+  // ParamArray::into_map pairs them; views into the document, which lives
+  // to the end of the call.
+  const ParamArray& ones = *readout.readout_fidelity_1;
+  FlatHashMap<std::string_view, double> one(ones.pair_count());
+  for (std::size_t i = 0; i < ones.pair_count(); ++i)
+    *one.try_emplace(ones.qubit_used[i], 0.0).first = ones.param_list[i];
   ReadoutCalibration calibration;
+  calibration.qubits.reserve(zero.qubit_used.size());
+  calibration.fidelity_0.reserve(zero.qubit_used.size());
+  calibration.fidelity_1.reserve(zero.qubit_used.size());
   for (std::size_t j = 0; j < zero.qubit_used.size(); ++j) {
-    const auto match = one.find(zero.qubit_used[j]);
-    if (match == one.end()) continue;
-    calibration.qubits.push_back(zero.qubit_used[j]);  // a name may come again
+    const double* match = one.find(zero.qubit_used[j]);
+    if (!match) continue;
+    // Each position once, so its name may be taken; a name may come again.
+    calibration.qubits.push_back(std::move(zero.qubit_used[j]));
     calibration.fidelity_0.push_back(zero.param_list[j]);
-    calibration.fidelity_1.push_back(match->second);
+    calibration.fidelity_1.push_back(*match);
   }
   return calibration;
 }

@@ -108,8 +108,9 @@ Result<void, JsonError> read_object_form(Source& source, std::span<const Field> 
     // Checked before the value is read, so the failure points at the key.
     if (seen & bit) return err(source.fail(duplicate_field_text(fields[index].names[0])));
     seen |= bit;
-    VEMRA_TRY(const Token member, source.value());
-    VEMRA_TRY_VOID(fields[index].read(source, member, out));
+    const auto member = source.value();  // used in place, as read_sequence does
+    if (!member.ok()) return err(member.error());
+    VEMRA_TRY_VOID(fields[index].read(source, member.value(), out));
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].required && !(seen & (std::uint64_t{1} << i)))

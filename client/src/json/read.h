@@ -91,8 +91,11 @@ Result<void, JsonError> read_sequence(S& source, const Token& first, std::vector
   while (true) {
     VEMRA_TRY(const bool more, source.next_element());
     if (!more) return {};
-    VEMRA_TRY(const Token element, source.value());
-    VEMRA_TRY_VOID(read_into(source, element, out.emplace_back()));
+    // The token is used where the source wrote it: copying it out whole
+    // right after its parts were written costs more than reading it.
+    const auto element = source.value();
+    if (!element.ok()) return err(element.error());
+    VEMRA_TRY_VOID(read_into(source, element.value(), out.emplace_back()));
   }
 }
 

@@ -120,40 +120,34 @@ void TextSource::value_in_full(Result<Token, JsonError>& result) {
     if (auto read = number(result.value()); !read.ok()) result = err(std::move(read).error());
     return;
   }
-  result = other_value();
+  if (auto read = other_value(result.value()); !read.ok()) result = err(std::move(read).error());
 }
 
-Result<Token, JsonError> TextSource::other_value() {
+Result<void, JsonError> TextSource::other_value(Token& token) {
   if (at_end()) return err(fail_at_end("EOF while parsing a value"));
-  Token token;
   switch (peek()) {
     case '"': {
       ++pos_;
-      VEMRA_TRY(token.text, string());
+      VEMRA_TRY_VOID(string(token.text));
       token.kind = Token::Kind::String;
-      return token;
+      return {};
     }
-    case '[':
-      VEMRA_TRY_VOID(open(Token::Kind::Array, token));
-      return token;
-    case '{':
-      VEMRA_TRY_VOID(open(Token::Kind::Object, token));
-      return token;
+    case '[': return open(Token::Kind::Array, token);
+    case '{': return open(Token::Kind::Object, token);
     case 't':
       ++pos_;
       VEMRA_TRY_VOID(literal("rue"));
       token.kind = Token::Kind::Bool;
       token.boolean = true;
-      return token;
+      return {};
     case 'f':
       ++pos_;
       VEMRA_TRY_VOID(literal("alse"));
       token.kind = Token::Kind::Bool;
-      return token;
+      return {};
     case 'n':
       ++pos_;
-      VEMRA_TRY_VOID(literal("ull"));
-      return token;
+      return literal("ull");
     default: return err(fail_at(pos_, "expected value"));
   }
 }
@@ -173,8 +167,9 @@ Result<std::string, JsonError> TextSource::text_of(const Token& first) {
 }
 
 Result<void, JsonError> TextSource::skip() {
-  VEMRA_TRY(const Token first, value());
-  return skip_rest(first);
+  const auto first = value();  // the token is used where it is, not copied
+  if (!first.ok()) return err(first.error());
+  return skip_rest(first.value());
 }
 
 // Iterative, so that skipping deep values takes no stack: reads until the
@@ -232,7 +227,8 @@ Result<std::optional<std::string_view>, JsonError> TextSource::next_key() {
   }
   if (peek() != '"') return err(fail_at(pos_, "key must be a string"));
   ++pos_;
-  VEMRA_TRY(const std::string_view key, string());
+  std::string_view key;
+  VEMRA_TRY_VOID(string(key));
   pending_colon_ = true;
   return std::optional<std::string_view>(key);
 }
@@ -248,7 +244,7 @@ Result<void, JsonError> TextSource::literal(std::string_view rest) {
 
 // Called after the opening quote. A string without escapes is handed out as
 // a view of the text itself; one with escapes is decoded into scratch_.
-Result<std::string_view, JsonError> TextSource::string() {
+Result<void, JsonError> TextSource::string(std::string_view& out) {
   const std::size_t start = pos_;
   bool decoded = false;
   while (true) {
@@ -256,8 +252,8 @@ Result<std::string_view, JsonError> TextSource::string() {
     const unsigned char c = static_cast<unsigned char>(peek());
     if (c == '"') {
       ++pos_;
-      if (decoded) return std::string_view(scratch_);
-      return text_.substr(start, pos_ - 1 - start);
+      out = decoded ? std::string_view(scratch_) : text_.substr(start, pos_ - 1 - start);
+      return {};
     }
     if (c == '\\') {
       if (!decoded) scratch_.assign(text_.substr(start, pos_ - start));

@@ -59,7 +59,9 @@ class TextSource final : public Source {
 
   // value() for all but a small integer straight ahead.
   void value_in_full(Result<Token, JsonError>& result);
-  Result<Token, JsonError> other_value();  // what does not start a number
+  // What does not start a number, written into `token` (the caller's, so
+  // that the token is not copied out of a result of its own).
+  Result<void, JsonError> other_value(Token& token);
   Result<bool, JsonError> next_element_in_full();
   Result<void, JsonError> skip_container();
   Result<void, JsonError> colon();
@@ -69,11 +71,13 @@ class TextSource final : public Source {
     --depth_;
   }
   Result<void, JsonError> literal(std::string_view rest);
-  Result<std::string_view, JsonError> string();
+  Result<void, JsonError> string(std::string_view& out);
   Result<void, JsonError> escape();
   Result<unsigned, JsonError> hex4();
   // Reads a non-negative integer of up to 19 digits at pos_, if there is one.
   bool small_integer(Token& token);
+  // Reads a string of printable ASCII without escapes at pos_, if there is one.
+  bool plain_string(Token& token);
   Result<void, JsonError> number(Token& token);
 
   std::string_view text_;
@@ -111,12 +115,31 @@ inline bool TextSource::small_integer(Token& token) {
   return true;
 }
 
+inline bool TextSource::plain_string(Token& token) {
+  // Printable ASCII up to the closing quote is the string itself; anything
+  // else, escapes and bytes that need checking included, is for the full
+  // reading.
+  if (text_[pos_] != '"') return false;
+  std::size_t i = pos_ + 1;
+  for (; i < text_.size(); ++i) {
+    const char c = text_[i];
+    if (c == '"') break;
+    if (c < 0x20 || c > 0x7E || c == '\\') return false;
+  }
+  if (i == text_.size()) return false;
+  token.kind = Token::Kind::String;
+  token.text = text_.substr(pos_ + 1, i - pos_ - 1);
+  pos_ = i + 1;
+  return true;
+}
+
 inline Result<Token, JsonError> TextSource::value() {
   // One result, returned on every path, so that it is built in the caller's
   // place and a value is written into it without a copy.
   Result<Token, JsonError> result{Token{}};
   value_start_ = pos_;  // moved past whitespace and a colon by value_in_full
-  if (pending_colon_ || at_end() || !small_integer(result.value())) value_in_full(result);
+  if (pending_colon_ || at_end() || !(small_integer(result.value()) || plain_string(result.value())))
+    value_in_full(result);
   return result;
 }
 

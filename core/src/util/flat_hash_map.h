@@ -9,6 +9,7 @@
 // the order of its entries.
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -19,7 +20,8 @@
 namespace vemra {
 
 template <class K, class V, class Hash = SeededHash<K>>
-  requires std::is_trivially_copyable_v<K> && std::is_trivially_copyable_v<V>
+  requires std::is_trivially_destructible_v<K> && std::is_trivially_destructible_v<V> &&
+           std::copyable<K> && std::copyable<V>
 class FlatHashMap {
  public:
   FlatHashMap() = default;

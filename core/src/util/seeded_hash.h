@@ -56,23 +56,33 @@ struct SeededHash<std::pair<A, B>> {
   }
 };
 
-// Text by its bytes, eight at a time, and its length, so that texts that
-// differ only in trailing zero bytes differ.
+// Text by its bytes, eight at a time, then the last one to eight bytes as
+// one word, and the length, which tells apart texts that a word leaves alike.
 template <>
 struct SeededHash<std::string_view> {
   std::size_t operator()(std::string_view text) const {
     SeededHasher hasher;
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + at, 8);
-      hasher.add(word);
-    }
+    const char* at = text.data();
+    std::size_t left = text.size();
+    for (; left > 8; at += 8, left -= 8) hasher.add(word<std::uint64_t>(at));
     std::uint64_t rest = 0;
-    if (at < text.size()) std::memcpy(&rest, text.data() + at, text.size() - at);
+    if (left >= 4) {
+      // Two four-byte reads, overlapping when fewer than eight bytes are left.
+      rest = word<std::uint32_t>(at) | std::uint64_t{word<std::uint32_t>(at + left - 4)} << 32;
+    } else {
+      for (std::size_t i = 0; i < left; ++i) rest = rest << 8 | static_cast<unsigned char>(at[i]);
+    }
     hasher.add(rest);
     hasher.add(text.size());
     return hasher.finish();
+  }
+
+ private:
+  template <class W>
+  static W word(const char* at) {
+    W w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
   }
 };
 

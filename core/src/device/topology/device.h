@@ -1,9 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,14 +9,14 @@
 #include "circuit/qubit.h"
 #include "device/topology/device_error.h"
 #include "device/topology/native_capability.h"
+#include "device/topology/qubit_set.h"
 #include "device/topology/topology.h"
+#include "util/dense_hash_map.h"
 #include "util/local_date_time.h"
 #include "util/result.h"
-#include "util/seeded_hash.h"
 
 namespace vemra {
 
-using QubitSet = std::set<PhysicalQubit>;  // ascending by qubit number
 using QubitPair = std::pair<PhysicalQubit, PhysicalQubit>;
 
 struct DeviceAverages {
@@ -33,10 +31,8 @@ struct DeviceAverages {
 // changes the device completely or, on error, not at all.
 class Device {
  public:
-  using QubitPropertiesMap =
-      std::unordered_map<PhysicalQubit, QubitProperties, SeededHash<PhysicalQubit>>;
-  using CouplerPropertiesMap =
-      std::unordered_map<QubitPair, std::vector<NativeCapability>, SeededHash<QubitPair>>;
+  using QubitPropertiesMap = DenseHashMap<PhysicalQubit, QubitProperties>;
+  using CouplerPropertiesMap = DenseHashMap<QubitPair, std::vector<NativeCapability>>;
 
   // Every qubit of the topology must be among the registered `qubits`;
   // registered qubits outside the topology (disabled ones) are fine.

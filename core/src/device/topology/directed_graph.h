@@ -82,21 +82,18 @@ class DirectedGraph {
   // Indices of the edges leaving `node`, in the order they were added.
   std::vector<Index> outgoing(Index node) const {
     std::vector<Index> out;
-    for_each_outgoing(node, [&](Index e) {
-      out.push_back(e);
-      return false;
-    });
+    Index e = outgoing_[node].first;
+    for (std::size_t i = 0; i < outgoing_[node].count; ++i, e = next_outgoing_[e]) out.push_back(e);
     return out;
   }
 
   // The first edge source -> target, walking only the source's outgoing edges.
   std::optional<Index> find_edge(Index source, Index target) const {
-    std::optional<Index> found;
-    for_each_outgoing(source, [&](Index e) {
-      if (edges_[e].target == target) found = e;
-      return found.has_value();
-    });
-    return found;
+    Index e = outgoing_[source].first;
+    for (std::size_t i = 0; i < outgoing_[source].count; ++i, e = next_outgoing_[e]) {
+      if (edges_[e].target == target) return e;
+    }
+    return std::nullopt;
   }
 
  private:
@@ -108,17 +105,6 @@ class DirectedGraph {
     Index last = 0;
     std::size_t count = 0;
   };
-
-  // Calls visit(edge) on the outgoing edges of `node` in order until it
-  // returns true.
-  template <class Visit>
-  void for_each_outgoing(Index node, Visit visit) const {
-    const Outgoing& list = outgoing_[node];
-    Index e = list.first;
-    for (std::size_t i = 0; i < list.count; ++i, e = next_outgoing_[e]) {
-      if (visit(e)) return;
-    }
-  }
 
   std::vector<N> nodes_;
   std::vector<Edge> edges_;

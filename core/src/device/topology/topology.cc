@@ -49,12 +49,6 @@ Result<Topology, TopologyError> Topology::create(std::vector<PhysicalQubit> qubi
   return topology;
 }
 
-std::optional<Topology::NodeIndex> Topology::node_of(PhysicalQubit qubit) const {
-  const NodeIndex* node = node_of_qubit_.find(qubit);
-  if (!node) return std::nullopt;
-  return *node;
-}
-
 bool Topology::has_coupling(PhysicalQubit source, PhysicalQubit target) const {
   const auto from = node_of(source);
   const auto to = node_of(target);

@@ -41,8 +41,12 @@ class Topology {
   const std::vector<PhysicalQubit>& qubits() const { return graph_.nodes(); }
   std::size_t coupling_count() const { return graph_.edge_count(); }
 
-  bool contains(PhysicalQubit qubit) const { return node_of(qubit).has_value(); }
-  std::optional<NodeIndex> node_of(PhysicalQubit qubit) const;
+  bool contains(PhysicalQubit qubit) const { return node_of_qubit_.contains(qubit); }
+  // Defined here, so that callers build the optional in registers.
+  std::optional<NodeIndex> node_of(PhysicalQubit qubit) const {
+    const NodeIndex* node = node_of_qubit_.find(qubit);
+    return node ? std::optional<NodeIndex>(*node) : std::nullopt;
+  }
   PhysicalQubit qubit_at(NodeIndex node) const { return graph_.node(node); }
 
   // Whether the coupling source -> target exists.
