@@ -13,10 +13,9 @@ namespace {
 // compared.
 std::uint64_t prefix_of(std::string_view name) {
   std::uint64_t prefix = 0;
-  const std::size_t length = std::min<std::size_t>(name.size(), 8);
   for (std::size_t i = 0; i < 8; ++i) {
     prefix <<= 8;
-    if (i < length) prefix |= static_cast<unsigned char>(name[i]);
+    if (i < name.size()) prefix |= static_cast<unsigned char>(name[i]);
   }
   return prefix;
 }
@@ -25,49 +24,57 @@ std::uint64_t prefix_of(std::string_view name) {
 
 CouplerMap::CouplerMap(
     std::initializer_list<std::pair<std::string, std::vector<std::string>>> couplers) {
-  for (const auto& [name, qubits] : couplers) append(name, qubits);
+  for (const auto& [name, qubits] : couplers) {
+    begin_coupler(name);
+    for (const std::string& qubit : qubits) add_qubit(qubit);
+  }
   settle();
 }
 
-CouplerMap::Coupler CouplerMap::operator[](std::size_t position) const {
-  const Entry& entry = entries_[position];
-  return {entry.name, std::span<const std::string>(qubits_).subspan(entry.first, entry.count)};
+CouplerMap::Span CouplerMap::stored(std::string_view text) {
+  const Span span{text_.size(), text.size()};
+  text_.append(text);
+  return span;
 }
 
-void CouplerMap::append(std::string name, std::span<const std::string> qubits) {
-  entries_.push_back(Entry{std::move(name), qubits_.size(), qubits.size()});
-  qubits_.insert(qubits_.end(), qubits.begin(), qubits.end());
+void CouplerMap::begin_coupler(std::string_view name) {
+  entries_.push_back(Entry{stored(name), qubits_.size(), 0});
+}
+
+void CouplerMap::add_qubit(std::string_view name) {
+  qubits_.push_back(stored(name));
+  ++entries_.back().qubit_count;
 }
 
 void CouplerMap::settle() {
-  const auto before = [](const Entry& a, const Entry& b) { return a.name < b.name; };
+  const auto name_of = [&](const Entry& entry) { return text_of(entry.name); };
   // Documents written in order, and every tree, need nothing more.
   if (std::adjacent_find(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
-        return !before(a, b);
+        return name_of(a) >= name_of(b);
       }) == entries_.end())
     return;
 
-  // Positions in name order, equal names in the order appended; the names'
-  // leading bytes as numbers settle most comparisons.
+  // Entries in name order, equal names in the order added; the names' leading
+  // bytes as numbers settle most comparisons.
   struct Key {
     std::uint64_t prefix;
     std::size_t position;
   };
   std::vector<Key> keys(entries_.size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) keys[i] = {prefix_of(entries_[i].name), i};
+  for (std::size_t i = 0; i < entries_.size(); ++i) keys[i] = {prefix_of(name_of(entries_[i])), i};
   std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int order = entries_[a.position].name.compare(entries_[b.position].name);
+    const int order = name_of(entries_[a.position]).compare(name_of(entries_[b.position]));
     return order != 0 ? order < 0 : a.position < b.position;
   });
 
   std::vector<Entry> sorted;
   sorted.reserve(entries_.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    Entry& entry = entries_[keys[i].position];
-    // Of a run of equal names only the last, the one appended last, stays.
-    if (i + 1 < keys.size() && entries_[keys[i + 1].position].name == entry.name) continue;
-    sorted.push_back(std::move(entry));
+    const Entry& entry = entries_[keys[i].position];
+    // Of a run of equal names only the last, the one added last, stays.
+    if (i + 1 < keys.size() && name_of(entries_[keys[i + 1].position]) == name_of(entry)) continue;
+    sorted.push_back(entry);
   }
   entries_ = std::move(sorted);
 }
@@ -78,15 +85,18 @@ template <class S>
 Result<void, JsonError> read_couplers(S& source, const json::Token& first, CouplerMap& out) {
   if (first.kind != json::Token::Kind::Object) return err(source.invalid_type(first, "a map"));
   out = CouplerMap();
-  std::vector<std::string> qubits;  // one list at a time, its room kept
   while (true) {
     VEMRA_TRY(const auto key, source.next_key());
     if (!key) break;
-    std::string name(*key);  // the view ends with the next read
-    const auto list = source.value();  // used in place, as read_sequence does
+    out.begin_coupler(*key);  // stored before the next read ends the view
+    const auto list = source.value();  // used in place, as read_elements does
     if (!list.ok()) return err(list.error());
-    VEMRA_TRY_VOID(json::read_sequence(source, list.value(), qubits));
-    out.append(std::move(name), qubits);
+    VEMRA_TRY_VOID(json::read_elements(source, list.value(), [&](const json::Token& element) -> Result<void, JsonError> {
+      std::string_view qubit;
+      VEMRA_TRY_VOID(json::read_into(source, element, qubit));
+      out.add_qubit(qubit);
+      return {};
+    }));
   }
   out.settle();
   return {};

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,13 +15,33 @@ namespace vemra::norvale {
 // couples. Held in ascending byte order of the coupler names, so that a walk
 // over it, and whatever is built in that order, is the same on every run
 // whatever order the document wrote; a name given twice keeps its last list.
-// The lists share one store, so that a map of thousands of couplers takes a
+// All names share one store, so that a map of thousands of couplers takes a
 // handful of allocations.
 class CouplerMap {
  public:
+  struct Span {
+    std::size_t begin = 0;
+    std::size_t length = 0;
+  };
+
+  // The names of one coupler's qubits, views into the map.
+  class QubitNames {
+   public:
+    std::size_t size() const { return count_; }
+    std::string_view operator[](std::size_t i) const { return map_->text_of(map_->qubits_[first_ + i]); }
+
+   private:
+    friend class CouplerMap;
+    QubitNames(const CouplerMap* map, std::size_t first, std::size_t count)
+        : map_(map), first_(first), count_(count) {}
+    const CouplerMap* map_;
+    std::size_t first_;
+    std::size_t count_;
+  };
+
   struct Coupler {
     std::string_view name;
-    std::span<const std::string> qubits;
+    QubitNames qubits;
   };
 
   CouplerMap() = default;
@@ -31,22 +50,33 @@ class CouplerMap {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   // The coupler at `position` in name order.
-  Coupler operator[](std::size_t position) const;
+  Coupler operator[](std::size_t position) const {
+    const Entry& entry = entries_[position];
+    return {text_of(entry.name), QubitNames(this, entry.first_qubit, entry.qubit_count)};
+  }
 
-  // Adds a coupler in any order; settle() restores the map's order after.
-  void append(std::string name, std::span<const std::string> qubits);
-  // Sorts by name and keeps, of equal names, the one appended last.
+  // Adds a coupler in any order: its name, then its qubits' names one by one;
+  // settle() restores the map's order after.
+  void begin_coupler(std::string_view name);
+  void add_qubit(std::string_view name);
+  // Sorts by name and keeps, of equal names, the one added last.
   void settle();
 
  private:
   struct Entry {
-    std::string name;
-    std::size_t first = 0;  // the qubit names are qubits_[first, first + count)
-    std::size_t count = 0;
+    Span name;
+    std::size_t first_qubit = 0;  // the qubits are qubits_[first_qubit, first_qubit + qubit_count)
+    std::size_t qubit_count = 0;
   };
 
+  std::string_view text_of(Span span) const {
+    return std::string_view(text_).substr(span.begin, span.length);
+  }
+  Span stored(std::string_view text);
+
+  std::string text_;  // every name, back to back
   std::vector<Entry> entries_;
-  std::vector<std::string> qubits_;
+  std::vector<Span> qubits_;
 };
 
 // A JSON object whose values are lists of texts; anything else fails with

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "device_config/device_config.h"
+#include "device_config/device_from_config.h"
 #include "json/read.h"
 
 namespace vemra::norvale {
@@ -80,27 +81,43 @@ const std::string& document_text() {
   return text;
 }
 
-void BM_ReadConfigText(benchmark::State& state) {
+// The download's road: the text read straight into the records, the device
+// and the readout calibration built from them.
+void BM_ReadAndBuild(benchmark::State& state) {
   const std::string& text = document_text();
   for (auto _ : state) {
-    auto tree = json::parse(text);
-    benchmark::DoNotOptimize(tree);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_ReadConfigText)->Unit(benchmark::kMillisecond);
-
-void BM_BuildDeviceConfig(benchmark::State& state) {
-  const json::Value tree = json::parse(document_text()).value();
-  for (auto _ : state) {
-    auto config = device_config_from_json("norvale-kd", tree);
+    auto config = device_config_from_text("norvale-kd", text);
     if (!config.ok()) state.SkipWithError("the document did not build");
     benchmark::DoNotOptimize(config);
   }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_BuildDeviceConfig)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndBuild)->Unit(benchmark::kMillisecond);
 
-void BM_ReadAndBuild(benchmark::State& state) {
+// Its two halves.
+void BM_ReadRecords(benchmark::State& state) {
+  const std::string& text = document_text();
+  for (auto _ : state) {
+    auto records = json::from_text<RawConfig>(text);
+    if (!records.ok()) state.SkipWithError("the document did not read");
+    benchmark::DoNotOptimize(records);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
+
+void BM_BuildDevice(benchmark::State& state) {
+  const RawConfig records = json::from_text<RawConfig>(document_text()).value();
+  for (auto _ : state) {
+    auto device = device_from_raw_config("norvale-kd", records);
+    if (!device.ok()) state.SkipWithError("the document did not build");
+    benchmark::DoNotOptimize(device);
+  }
+}
+BENCHMARK(BM_BuildDevice)->Unit(benchmark::kMillisecond);
+
+// The road of a document the straight read refuses: a JSON tree first.
+void BM_ReadAndBuildThroughTree(benchmark::State& state) {
   const std::string& text = document_text();
   for (auto _ : state) {
     auto config = device_config_from_json("norvale-kd", json::parse(text).value());
@@ -109,7 +126,7 @@ void BM_ReadAndBuild(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ReadAndBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndBuildThroughTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vemra::norvale

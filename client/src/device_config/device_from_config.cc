@@ -9,7 +9,6 @@
 #include "device_config/name_list.h"
 #include "device_config/native_gates.h"
 #include "device_config/qubit_name.h"
-#include "util/flat_hash_map.h"
 
 namespace vemra::norvale {
 namespace {
@@ -22,41 +21,46 @@ DeviceConfigError refused(const char* step, const E& error) {
   return DeviceConfigError::invalid(std::string(step) + ": " + error.message());
 }
 
-// The disabled qubit numbers, ascending and each once.
-class DisabledQubits {
+// Values sorted once and searched by halves: the disabled lists are short as
+// a rule, and a long one costs a logarithm per lookup.
+template <class T>
+class SortedValues {
  public:
-  explicit DisabledQubits(const RawConfig& config) {
-    if (!config.disabled_qubits) return;
-    for (std::string_view piece : split_name_list(*config.disabled_qubits))
-      if (const auto number = parse_qubit_name(piece)) numbers_.push_back(*number);
-    std::sort(numbers_.begin(), numbers_.end());
-    numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
+  explicit SortedValues(std::vector<T> values) : values_(std::move(values)) {
+    std::sort(values_.begin(), values_.end());
+    values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
   }
-
-  bool contains(std::uint32_t number) const {
-    return std::binary_search(numbers_.begin(), numbers_.end(), number);
+  bool contains(const T& value) const {
+    return std::binary_search(values_.begin(), values_.end(), value);
   }
-  const std::vector<std::uint32_t>& numbers() const { return numbers_; }
+  const std::vector<T>& values() const { return values_; }  // ascending, each once
 
  private:
-  std::vector<std::uint32_t> numbers_;
+  std::vector<T> values_;
 };
 
-// Views into the document's text, which outlives the set.
-FlatHashSet<std::string_view> disabled_couplers(const RawConfig& config) {
-  if (!config.disabled_couplers) return {};
-  const std::vector<std::string_view> pieces = split_name_list(*config.disabled_couplers);
-  FlatHashSet<std::string_view> names(pieces.size());
-  for (std::string_view piece : pieces) names.insert(piece);
-  return names;
+SortedValues<std::uint32_t> disabled_qubits(const RawConfig& config) {
+  std::vector<std::uint32_t> numbers;
+  if (config.disabled_qubits) {
+    for (std::string_view piece : split_name_list(*config.disabled_qubits))
+      if (const auto number = parse_qubit_name(piece)) numbers.push_back(*number);
+  }
+  return SortedValues(std::move(numbers));
+}
+
+// Views into the document, which outlives them.
+SortedValues<std::string_view> disabled_couplers(const RawConfig& config) {
+  if (!config.disabled_couplers) return SortedValues<std::string_view>({});
+  return SortedValues(split_name_list(*config.disabled_couplers));
 }
 
 // One coupling per enabled coupler that names exactly two qubits, both
 // enabled, in coupler-name order (the map's own), so that the same document
 // always gives the same topology and reports the same fault first. Anything
 // else is skipped; qubits the overview does not list are left to the topology.
-std::vector<Coupling> enabled_couplings(const Overview& overview, const DisabledQubits& disabled,
-                                        const FlatHashSet<std::string_view>& off) {
+std::vector<Coupling> enabled_couplings(const Overview& overview,
+                                        const SortedValues<std::uint32_t>& disabled,
+                                        const SortedValues<std::string_view>& off) {
   std::vector<Coupling> couplings;
   couplings.reserve(overview.coupler_map.size());
   for (std::size_t i = 0; i < overview.coupler_map.size(); ++i) {
@@ -84,7 +88,7 @@ Result<Device, DeviceConfigError> device_from_raw_config(std::string_view device
   if (!config.overview)
     return err(DeviceConfigError::invalid("config JSON missing 'overview' section"));
   const Overview& overview = *config.overview;
-  const DisabledQubits disabled(config);
+  const SortedValues<std::uint32_t> disabled = disabled_qubits(config);
 
   // Registered: every listed qubit name, once. Active: the enabled ones in
   // list order, repeats kept so that the topology reports them.
@@ -100,7 +104,7 @@ Result<Device, DeviceConfigError> device_from_raw_config(std::string_view device
   }
   QubitSet registered(std::move(listed));
   std::vector<PhysicalQubit> invalid;
-  for (std::uint32_t number : disabled.numbers())
+  for (std::uint32_t number : disabled.values())
     if (registered.contains(physical(number))) invalid.push_back(physical(number));
 
   auto topology = Topology::create(

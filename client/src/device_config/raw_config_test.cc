@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "device_config/testing/documents.h"
 
 namespace vemra::norvale {
@@ -117,7 +115,9 @@ TEST(RawConfig, ReadsNumbersAsDoublesAndSkipsUnknownKeys) {
   EXPECT_FALSE(overview.readout_error || overview.single_qubit_gate_error);
   ASSERT_EQ(overview.coupler_map.size(), 1u);
   EXPECT_EQ(overview.coupler_map[0].name, "C");
-  EXPECT_TRUE(std::ranges::equal(overview.coupler_map[0].qubits, std::vector<std::string>{"Q0", "Q1"}));
+  ASSERT_EQ(overview.coupler_map[0].qubits.size(), 2u);
+  EXPECT_EQ(overview.coupler_map[0].qubits[0], "Q0");
+  EXPECT_EQ(overview.coupler_map[0].qubits[1], "Q1");
   const ReadoutArray& readout = *decoded->readout->readout_array;
   EXPECT_FALSE(readout.readout_error || readout.readout_fidelity_1);
   EXPECT_EQ(readout.readout_fidelity_0->param_list, std::vector<double>{1.0});

@@ -4,9 +4,18 @@
 
 namespace vemra::norvale::json {
 
-Result<void, JsonError> read_into(Source& source, const Token& first, std::string& out) {
+Result<void, JsonError> read_into(Source& source, const Token& first, std::string_view& out) {
   if (first.kind != Token::Kind::String) return err(source.invalid_type(first, "a string"));
-  out.assign(first.text);
+  // Its two words read one by one, as the source has just written them: read
+  // as one they would wait for both writes to finish.
+  out = std::string_view(first.text.data(), first.text.size());
+  return {};
+}
+
+Result<void, JsonError> read_into(Source& source, const Token& first, std::string& out) {
+  std::string_view text;
+  VEMRA_TRY_VOID(read_into(source, first, text));
+  out.assign(text);
   return {};
 }
 

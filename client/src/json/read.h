@@ -26,8 +26,9 @@
 //
 // Member types: std::string, bool, std::int64_t (a JSON integer in range;
 // fractions and exponents fail, 1.0 included), std::uint64_t, double (any
-// number), Value (any JSON value), RawJson (any JSON value, as text), std::optional, std::vector and
-// std::unordered_map<std::string, T> of these, and declared records.
+// number), Value (any JSON value), RawJson (any JSON value, as its text),
+// std::optional, std::vector and std::unordered_map<std::string, T> of these,
+// and declared records.
 
 #include <array>
 #include <cstddef>
@@ -65,6 +66,8 @@ inline constexpr std::string_view kFloatTypeName = "f64";
 Result<std::int64_t, std::string> i64_of(const Token& first);
 
 Result<void, JsonError> read_into(Source& source, const Token& first, std::string& out);
+// A view valid until the source's next call.
+Result<void, JsonError> read_into(Source& source, const Token& first, std::string_view& out);
 Result<void, JsonError> read_into(Source& source, const Token& first, bool& out);
 Result<void, JsonError> read_into(Source& source, const Token& first, std::int64_t& out);
 Result<void, JsonError> read_into(Source& source, const Token& first, std::uint64_t& out);
@@ -82,21 +85,39 @@ Result<void, JsonError> read_into(Source& source, const Token& first, std::optio
   return read_into(source, first, out.emplace());
 }
 
-// The elements of the array that `first` began, each read as a T; `S` is the
-// source's own type, so that a TextSource's calls per element are inlined.
-template <class S, class T>
-Result<void, JsonError> read_sequence(S& source, const Token& first, std::vector<T>& out) {
+// Reads the array that `first` began, handing each element's first token to
+// `element`, which reads the rest of it; anything but an array fails with
+// "invalid type: {found}, expected a sequence". `S` is the source's own type,
+// so that a TextSource's calls per element are inlined.
+template <class S, class Element>
+Result<void, JsonError> read_elements(S& source, const Token& first, Element element) {
   if (first.kind != Token::Kind::Array) return err(source.invalid_type(first, "a sequence"));
-  out.clear();
   while (true) {
     VEMRA_TRY(const bool more, source.next_element());
     if (!more) return {};
     // The token is used where the source wrote it: copying it out whole
     // right after its parts were written costs more than reading it.
-    const auto element = source.value();
-    if (!element.ok()) return err(element.error());
-    VEMRA_TRY_VOID(read_into(source, element.value(), out.emplace_back()));
+    const auto token = source.value();
+    if (!token.ok()) return err(token.error());
+    VEMRA_TRY_VOID(element(token.value()));
   }
+}
+
+// The elements of the array that `first` began, each read as a T.
+template <class S, class T>
+Result<void, JsonError> read_sequence(S& source, const Token& first, std::vector<T>& out) {
+  out.clear();
+  return read_elements(source, first, [&](const Token& element) -> Result<void, JsonError> {
+    if constexpr (std::is_same_v<T, std::string>) {
+      // Made from the text at once, not made empty and then assigned.
+      std::string_view text;
+      VEMRA_TRY_VOID(read_into(source, element, text));
+      out.emplace_back(text);
+      return {};
+    } else {
+      return read_into(source, element, out.emplace_back());
+    }
+  });
 }
 
 template <class T>

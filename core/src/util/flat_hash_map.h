@@ -49,7 +49,11 @@ class FlatHashMap {
     if (2 * (size_ + 1) > slots_.size()) rehash(std::max(kMinSlots, 2 * slots_.size()));
     Slot& slot = slots_[slot_of(key)];
     if (slot.used) return {&slot.value, false};
-    slot = Slot{key, value, true};
+    // Field by field: a whole Slot built aside and copied in is read back
+    // before its parts have been written.
+    slot.key = key;
+    slot.value = value;
+    slot.used = true;
     ++size_;
     return {&slot.value, true};
   }

@@ -13,8 +13,15 @@
 
 namespace vemra {
 
-// The process-wide random key, drawn on first use.
-std::uint64_t process_hash_key();
+// A fresh random key; process_hash_key draws it once.
+std::uint64_t draw_hash_key();
+
+// The process-wide random key, drawn on first use. Defined here, so that a
+// hash costs no call.
+inline std::uint64_t process_hash_key() {
+  static const std::uint64_t key = draw_hash_key();
+  return key;
+}
 
 // A keyed finaliser that spreads every input bit over the whole result.
 constexpr std::uint64_t mix_hash(std::uint64_t value, std::uint64_t key) {

@@ -1,5 +1,7 @@
 #include "device/topology/topology.h"
 
+#include "util/flat_hash_map.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -9,14 +11,9 @@ Result<Topology, TopologyError> Topology::create(std::vector<PhysicalQubit> qubi
                                                  std::vector<Coupling> couplings) {
   Topology topology;
   // The qubit -> node map doubles as the set of qubits seen: a repeated qubit
-  // is found, in list order, before any coupling is looked at. Distinct
-  // 32-bit qubit numbers never outnumber the node indices.
-  topology.node_of_qubit_.reserve(qubits.size());
-  for (std::size_t i = 0; i < qubits.size(); ++i) {
-    const auto node = static_cast<NodeIndex>(i);
-    if (!topology.node_of_qubit_.try_emplace(qubits[i], node).second)
-      return err(TopologyError{TopologyError::QubitAlreadyExists{qubits[i]}});
-  }
+  // is found, in list order, before any coupling is looked at.
+  if (const auto repeated = topology.node_of_qubit_.assign(qubits))
+    return err(TopologyError{TopologyError::QubitAlreadyExists{*repeated}});
   topology.graph_.reserve(qubits.size(), 0);
   for (PhysicalQubit q : qubits) {
     [[maybe_unused]] const auto node = topology.graph_.add_node(q);

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "circuit/qubit.h"
 #include "device/topology/directed_graph.h"
+#include "device/topology/qubit_nodes.h"
 #include "device/topology/topology_error.h"
 #include "util/result.h"
-#include "util/flat_hash_map.h"
 
 namespace vemra {
 
@@ -28,6 +29,7 @@ class Topology {
  public:
   using Graph = DirectedGraph<PhysicalQubit, std::string>;
   using NodeIndex = Graph::index_type;
+  static_assert(std::is_same_v<NodeIndex, QubitNodes::NodeIndex>);
 
   // Checks everything before adding any coupling: a repeated qubit first,
   // then coupling by coupling in order an unknown first or second qubit, a
@@ -57,7 +59,7 @@ class Topology {
 
  private:
   Graph graph_;
-  FlatHashMap<PhysicalQubit, NodeIndex> node_of_qubit_;
+  QubitNodes node_of_qubit_;
 };
 
 }  // namespace vemra
