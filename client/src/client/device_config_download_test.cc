@@ -2,6 +2,7 @@
 
 #include "client/norvale_client.h"
 #include "client/testing/scripted_network.h"
+#include "device_config/testing/summary.h"
 
 namespace vemra::norvale {
 namespace {
@@ -78,6 +79,24 @@ TEST_F(DeviceConfigDownloadTest, DataAsJsonTextGivesTheSameConfig) {
   EXPECT_EQ(as_text->readout_calibration, as_object->readout_calibration);
 }
 
+// The data is read as the reply wrote it, as an object or as JSON text in a
+// string; either way a document whose keys repeat or come in any order gives
+// what its JSON tree gives.
+TEST_F(DeviceConfigDownloadTest, DataGivesWhatItsTreeGives) {
+  const std::string data = R"({"overview": 5, "overview": {"qubits": ["Q0", "Q1", "Q2"],
+      "coupler_map": {"C2": ["Q1", "Q2"], "C10": ["Q0", "Q1"], "C2": ["Q2", "Q1"]}},
+      "qubit": {"relatime": {"T1": {"param_list": [30, 31], "qubit_used": ["Q1", "Q0"]}}}})";
+  const auto expected = device_config_from_json("norvale-kc", json::parse(data).value());
+  ASSERT_TRUE(expected.ok());
+  net.reply(200, R"({"code": 0, "data": )" + data + "}");
+  net.reply(200, reply_with(data));
+  for (const char* form : {"object", "text"}) {
+    auto config = download();
+    ASSERT_TRUE(config.ok()) << form << ": " << config.error().fmt();
+    EXPECT_EQ(testing::summary(*config), testing::summary(*expected)) << form;
+  }
+}
+
 TEST_F(DeviceConfigDownloadTest, OnlySuperconductingDevicesAreAsked) {
   for (const char* name : {"norvale_sim", "norvale-px", "norvale-p1", "norvale-ion2", "norval",
                            "Norvale-ka", "partner-q20", ""}) {
@@ -130,6 +149,17 @@ TEST_F(DeviceConfigDownloadTest, ReportsEachFailureWithItsKindAndText) {
        "Invalid input: failed to build topology: Self coupling (PhysicalQubit(Qubit(1)) -> "
        "PhysicalQubit(Qubit(1))) is not allowed"},
       {"not an envelope", "[]", "HTTP request failed: error decoding response body"},
+      {"data given twice", R"({"code": 0, "data": {}, "data": null})",
+       "HTTP request failed: error decoding response body"},
+      // The envelope is one level of the reply's nesting.
+      {"data of 127 levels", R"({"code": 0, "data": )" + nested_127 + "}",
+       "HTTP request failed: error decoding response body"},
+      // A document read from the reply's text fails without a place, as one
+      // read from its tree does.
+      {"a bad section", R"({"code": 0, "data": {"overview": 5}})",
+       "JSON error: invalid type: integer `5`, expected struct Overview"},
+      {"text of a bad section", reply_with(R"({"overview": 5})"),
+       "JSON error: invalid type: integer `5`, expected struct Overview"},
   };
   for (const auto& c : cases) {
     net.clear();

@@ -198,6 +198,40 @@ TEST(ReadText, KeepsAnyValueAsATree) {
       at("invalid type: map, expected a sequence", 1, 47));
 }
 
+// A value kept as its text: from text its own bytes, spaces and escapes as
+// written, checked as any value is; from a tree its compact text.
+TEST(ReadText, KeepsAnyValueAsItsText) {
+  const std::pair<std::string, std::string> kept[] = {
+      {R"({"code":0,"data": [1, {"b" : "x\u0041", "a": []}] })", R"([1, {"b" : "x\u0041", "a": []}])"},
+      {R"({"data":-1.5e3 ,"code":0})", "-1.5e3"},
+      {R"({"code":0,"data":"s\"q"})", R"("s\"q")"},
+      {R"({"code":0,"data":{}})", "{}"},
+      {R"([0, null, false])", "false"},
+  };
+  for (const auto& [text, data] : kept) {
+    SCOPED_TRACE(text);
+    auto read = from_text<Envelope<RawJson>>(text);
+    ASSERT_TRUE(read.ok()) << read.error().describe();
+    ASSERT_TRUE(read->data.has_value());
+    EXPECT_EQ(read->data->text, data);
+  }
+  auto null = from_text<Envelope<RawJson>>(R"({"code":0,"data":null})");
+  ASSERT_TRUE(null.ok());
+  EXPECT_FALSE(null->data.has_value());
+
+  // Checked like any value, nesting included: the envelope is one level.
+  const std::string deep = R"({"code":0,"data":)" + nested_arrays(127) + "}";
+  EXPECT_EQ(failure(from_text<Envelope<RawJson>>(deep)),
+            at("recursion limit exceeded", 1, deep.find('[') + 127));
+  EXPECT_EQ(failure(from_text<Envelope<RawJson>>(R"({"code":0,"data":[1,}])")),
+            at("expected value", 1, 21));
+
+  auto from_tree = from_value<Envelope<RawJson>>(
+      parse(R"({"code": 0, "data": {"b": [1, 2.5, "\u00e9"], "a": null}})").value());
+  ASSERT_TRUE(from_tree.ok() && from_tree->data.has_value());
+  EXPECT_EQ(from_tree->data->text, "{\"a\":null,\"b\":[1,2.5,\"\xC3\xA9\"]}");
+}
+
 // ---- A record read from a parsed value -----------------------------------------
 
 Value tree(std::string_view text) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "json/read.h"
 
@@ -178,6 +183,39 @@ TEST(Parse, KeepsIntegersExactAndTurnsTheRestIntoFloats) {
     ASSERT_TRUE(parsed.ok()) << parsed.error().describe();
     EXPECT_EQ(parsed->type(), c.type);
     EXPECT_EQ(parsed->dump(), c.dumped);
+  }
+}
+
+// Numbers whose digits and power of ten are exact doubles are read without
+// from_chars; every number must still read as the very double from_chars
+// gives. Random lexemes around the edges of that road: 1 to 20 digits, the
+// point anywhere, exponents on both sides of +-22, values on both sides of 2^53.
+TEST(Parse, ReadsEveryDecimalAsFromCharsDoes) {
+  std::mt19937_64 random(20240501);
+  std::vector<std::string> lexemes = {"0.0", "-0.0", "0e5", "9007199254740992.0", "9007199254740993.0",
+                                      "1e22", "1e23", "1e-22", "1e-23", "4.869999999999999",
+                                      "123456789012345678.9e-5", "0.000001e-16", "1.7976931348623157e308"};
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 20);
+    std::string mantissa = std::to_string(1 + random() % 9);
+    for (int d = 1; d < digits; ++d) mantissa += static_cast<char>('0' + random() % 10);
+    const std::size_t point = random() % (mantissa.size() + 1);
+    std::string lexeme = random() % 2 ? "-" : "";
+    lexeme += point == 0 ? "0." + mantissa
+              : point == mantissa.size() ? mantissa + ".0"
+                                         : mantissa.substr(0, point) + "." + mantissa.substr(point);
+    if (random() % 2) lexeme += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+    lexemes.push_back(lexeme);
+  }
+  for (const std::string& lexeme : lexemes) {
+    double expected = 0;
+    std::from_chars(lexeme.data(), lexeme.data() + lexeme.size(), expected);
+    TextSource source(lexeme);
+    auto token = source.value();
+    ASSERT_TRUE(token.ok()) << lexeme;
+    ASSERT_EQ(token->kind, Token::Kind::Float) << lexeme;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(token->float_value), std::bit_cast<std::uint64_t>(expected))
+        << lexeme;
   }
 }
 
