@@ -1,9 +1,10 @@
 #pragma once
 
 // The device-configuration document as typed records, read from a parsed
-// JSON tree. Every member but the overview's "qubits" and "coupler_map" and
-// a ParamArray's two lists is optional; keys that are not a record's own are
-// skipped whatever they hold.
+// JSON tree or, by the same declarations, straight from its text. Every
+// member but the overview's "qubits" and "coupler_map" and a ParamArray's
+// two lists is optional; keys that are not a record's own are skipped
+// whatever they hold.
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
 #include "device/topology/topology.h"
 
-#include "util/flat_hash_map.h"
-
 #include <cstdint>
 #include <utility>
+
+#include "util/flat_hash_map.h"
 
 namespace vemra {
 
