@@ -67,7 +67,7 @@ TEST_F(BackendConfigTest, AFailedDownloadLeavesTheCacheEmpty) {
 TEST_F(BackendConfigTest, AHolderThatFailsDamagesTheCacheForGood) {
   const BackendRecord b = backend();
   net.reply(200, config_reply(2));
-  EXPECT_THROW(with_cached_config(b, [](const DeviceConfig&) -> int { throw std::runtime_error("x"); }),
+  EXPECT_THROW((void)with_cached_config(b, [](const DeviceConfig&) -> int { throw std::runtime_error("x"); }),
                std::runtime_error);
   for (int i = 0; i < 2; ++i)
     EXPECT_EQ(qubit_count(b).error().fmt(), "Invalid input: cached_config mutex poisoned");
