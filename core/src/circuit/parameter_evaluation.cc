@@ -14,24 +14,19 @@ namespace {
 constexpr const char* kGreekPi = "\xcf\x80";
 
 Result<double, ParameterEvaluationError> finite(double value, const Parameter& parameter) {
-  using Error = ParameterEvaluationError;
-  if (std::isnan(value))
-    return err(Error{Error::NonFinite{"Evaluation of '" + parameter.expr.to_text() +
-                                      "' resulted in NaN"}});
-  if (std::isinf(value))
-    return err(Error{Error::NonFinite{"Evaluation of '" + parameter.expr.to_text() +
-                                      "' resulted in infinity"}});
-  return value;
+  if (std::isfinite(value)) return value;
+  return err(ParameterEvaluationError{ParameterEvaluationError::NonFinite{
+      "Evaluation of '" + parameter.expr.to_text() + "' resulted in " +
+      (std::isnan(value) ? "NaN" : "infinity")}});
 }
 
 }  // namespace
 
 Result<double, ParameterEvaluationError> evaluate_parameter(const Parameter& parameter) {
-  if (auto value = symbolic::evaluate(parameter.expr, {}).as_number())
-    return finite(*value, parameter);
-
-  const symbolic::SymbolMap constants{{kGreekPi, std::numbers::pi}, {"e", std::numbers::e}};
-  if (auto value = symbolic::evaluate(parameter.expr, constants).as_number())
+  // Binding the Greek letter changes nothing else: the expression library
+  // knows e and the Latin spellings of pi itself.
+  static const symbolic::SymbolMap kConstants{{kGreekPi, std::numbers::pi}};
+  if (auto value = symbolic::evaluate(parameter.expr, kConstants).as_number())
     return finite(*value, parameter);
   return err(ParameterEvaluationError{
       ParameterEvaluationError::NotNumeric{parameter.expr.to_text()}});

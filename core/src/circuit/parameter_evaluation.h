@@ -27,9 +27,8 @@ struct ParameterEvaluationError {
                          const ParameterEvaluationError&) = default;
 };
 
-// The parameter as a finite number. Symbols the expression library does not
-// know itself are tried once more with the Greek letter "π" bound to pi and
-// "e" to Euler's number.
+// The parameter as a finite number: besides the constants the expression
+// library knows (e, pi, ...), the Greek letter "π" stands for pi.
 Result<double, ParameterEvaluationError> evaluate_parameter(const Parameter& parameter);
 
 // "NonFinite(\"...\")", "NotNumeric(\"theta\")"

@@ -63,7 +63,7 @@ TEST(EvaluateParameter, FailuresCarryTheParametersOwnExpressionText) {
       {Expr(0.0) / 0.0, non_finite("Evaluation of '0/0' resulted in NaN")},
       {Expr::call(Function::Sqrt, -1.0), non_finite("Evaluation of 'sqrt(-1)' resulted in NaN")},
       {Expr(std::nan("")), non_finite("Evaluation of 'NaN' resulted in NaN")},
-      // Non-finite only in the second evaluation.
+      // Non-finite only once the Greek letter is bound.
       {pi / 0.0, non_finite("Evaluation of '\xcf\x80/0' resulted in infinity")},
   };
   for (const auto& c : cases) {
