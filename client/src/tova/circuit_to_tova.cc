@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "debug/number_text.h"
 #include "tova/gate_names.h"
 #include "tova/parameters.h"
 #include "tova/tova_numbers.h"

@@ -10,8 +10,4 @@ namespace vemra::norvale {
 // ("0.3333333333", "-0" for -1e-11); "NaN", "inf" and "-inf".
 std::string tova_angle_text(double value);
 
-// The shortest decimal that reads back as the same double, never with an
-// exponent: "2.5", "-1", "0.0001", "NaN", "inf".
-std::string plain_shortest_text(double value);
-
 }  // namespace vemra::norvale

@@ -1,9 +1,11 @@
 #include "debug/number_text.h"
 
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace vemra {
 
@@ -100,10 +102,31 @@ std::string finite_text(double value, const NumberForm& form) {
   return out;
 }
 
-std::string number_text(double value, const NumberForm& form) {
+// "NaN", "inf" or "-inf" for the values that are not finite, which every
+// form writes alike.
+std::optional<std::string> non_finite_text(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  return std::nullopt;
+}
+
+std::string number_text(double value, const NumberForm& form) {
+  if (auto text = non_finite_text(value)) return *text;
   return finite_text(value, form);
+}
+
+// Fixed notation: rounded to `decimals` fractional digits, or the shortest
+// text that reads back exactly. The buffer holds the longest such text of any
+// finite double (about 330 bytes).
+std::string fixed_text(double value, std::optional<int> decimals) {
+  if (auto text = non_finite_text(value)) return *text;
+  std::array<char, 400> buffer;
+  const auto [end, ec] =
+      decimals ? std::to_chars(buffer.begin(), buffer.end(), value, std::chars_format::fixed,
+                               *decimals)
+               : std::to_chars(buffer.begin(), buffer.end(), value, std::chars_format::fixed);
+  if (ec != std::errc()) return {};
+  return std::string(buffer.begin(), end);
 }
 
 }  // namespace
@@ -111,5 +134,9 @@ std::string number_text(double value, const NumberForm& form) {
 std::string float_text(double value) { return number_text(value, kDebugForm); }
 
 std::string json_float_text(double value) { return number_text(value, kJsonForm); }
+
+std::string plain_shortest_text(double value) { return fixed_text(value, std::nullopt); }
+
+std::string fixed_decimal_text(double value, int decimals) { return fixed_text(value, decimals); }
 
 }  // namespace vemra

@@ -34,4 +34,17 @@ std::string float_text(double value);
 // text for NaN and the infinities; they come out as float_text writes them.
 std::string json_float_text(double value);
 
+// Plain decimals without an exponent, from the double's exact value rather
+// than from its shortest digits: 1e23 is "99999999999999991611392". NaN and
+// the infinities come out as float_text writes them.
+
+// The shortest such text that reads back as the same double: "2.5", "-1",
+// "0.0000001".
+std::string plain_shortest_text(double value);
+
+// Correctly rounded to `decimals` fractional digits, an exact tie to even as
+// the C library's "%.*f" does: "0.3333333333" for 1/3 to ten, "2.50" for 2.5
+// to two.
+std::string fixed_decimal_text(double value, int decimals);
+
 }  // namespace vemra

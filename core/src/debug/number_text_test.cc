@@ -74,5 +74,27 @@ TEST(NumberText, EveryFormReadsBackExactly) {
   }
 }
 
+TEST(PlainShortestText, ShortestRoundTripWithoutExponent) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {2.5, "2.5"},
+      {-1.0, "-1"},
+      {2.99999999999, "2.99999999999"},
+      {1e-7, "0.0000001"},
+      // The exact value is one digit shorter than "1" and 23 zeros.
+      {1e23, "99999999999999991611392"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {std::nan(""), "NaN"},
+      {inf, "inf"},
+      {-inf, "-inf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plain_shortest_text(c.value), c.text) << c.text;
+  // The longest text of all: "-0.", 323 zeros and "5".
+  EXPECT_EQ(plain_shortest_text(-std::numeric_limits<double>::denorm_min()).size(), 327u);
+}
+
 }  // namespace
 }  // namespace vemra
