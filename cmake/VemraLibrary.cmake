@@ -13,17 +13,13 @@ function(vemra_sources out dir)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# vemra_library(<target> <include root> <folder>...): a static library of the
-# sources under <include root>/<folder>, with <include root> on its path.
-function(vemra_library target root)
-  set(sources)
-  foreach(folder IN LISTS ARGN)
-    vemra_sources(folder_sources ${root}/${folder})
-    list(APPEND sources ${folder_sources})
-  endforeach()
+# A static library of all of src/, with src/ on its include path.
+function(vemra_library target)
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  vemra_sources(sources ${dir})
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${root})
-  set_property(TARGET ${target} PROPERTY VEMRA_FOLDERS ${root} ${ARGN})
+  target_include_directories(${target} PUBLIC ${dir})
+  set_property(TARGET ${target} PROPERTY VEMRA_SOURCE_DIR ${dir})
 endfunction()
 
 # vemra_unit(<target> <folder> [PUBLIC deps...] [PRIVATE deps...]): one folder
@@ -31,25 +27,21 @@ endfunction()
 # (through a link in the build tree) and the folders of what it links, so an
 # include of a folder above it does not compile.
 function(vemra_unit target folder)
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder})
   set(root ${CMAKE_BINARY_DIR}/include/${target})
   file(MAKE_DIRECTORY ${root})
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
-  vemra_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/src/${folder})
+  file(CREATE_LINK ${dir} ${root}/${folder} SYMBOLIC)
+  vemra_sources(sources ${dir})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${root})
   target_link_libraries(${target} ${ARGN})
-  set_property(TARGET ${target} PROPERTY VEMRA_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR}/src ${folder})
+  set_property(TARGET ${target} PROPERTY VEMRA_SOURCE_DIR ${dir})
 endfunction()
 
-# The files named *_<kind>.cc in the folders of a library.
+# The files named *_<kind>.cc among the sources of a library.
 function(vemra_files_of out target kind)
-  get_property(folders TARGET ${target} PROPERTY VEMRA_FOLDERS)
-  list(POP_FRONT folders root)
-  set(files)
-  foreach(folder IN LISTS folders)
-    file(GLOB_RECURSE folder_files CONFIGURE_DEPENDS ${root}/${folder}/*_${kind}.cc)
-    list(APPEND files ${folder_files})
-  endforeach()
+  get_property(dir TARGET ${target} PROPERTY VEMRA_SOURCE_DIR)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*_${kind}.cc)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
