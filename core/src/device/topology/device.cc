@@ -1,19 +1,10 @@
 #include "device/topology/device.h"
 
-#include <algorithm>
-
 namespace vemra {
 
 Result<Device, DeviceError> Device::create(std::string name, QubitSet qubits, Topology topology) {
-  // One ordered walk over both shows the usual case, every node registered;
-  // only otherwise are the nodes looked up in node order for the first one
-  // that is not.
-  std::vector<PhysicalQubit> nodes = topology.qubits();
-  if (!std::is_sorted(nodes.begin(), nodes.end())) std::sort(nodes.begin(), nodes.end());
-  if (!std::includes(qubits.begin(), qubits.end(), nodes.begin(), nodes.end())) {
-    for (PhysicalQubit q : topology.qubits()) {
-      if (!qubits.contains(q)) return err(DeviceError{DeviceError::OnlineQubitNotInTopology{q}});
-    }
+  for (PhysicalQubit q : topology.qubits()) {
+    if (!qubits.contains(q)) return err(DeviceError{DeviceError::OnlineQubitNotInTopology{q}});
   }
   Device device(std::move(name), std::move(qubits), std::move(topology));
   // Properties can only be stored for the topology's qubits and couplings.
