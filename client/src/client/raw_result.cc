@@ -6,7 +6,6 @@
 
 #include "json/read.h"
 #include "json/text_source.h"
-#include "json/tree_source.h"
 #include "json/write.h"
 
 namespace vemra::norvale {
@@ -152,6 +151,5 @@ Result<EntryResult, JsonError> read_raw_result(S& source, const Token& first) {
 
 template Result<EntryResult, JsonError> read_raw_result(json::Source&, const Token&);
 template Result<EntryResult, JsonError> read_raw_result(json::TextSource&, const Token&);
-template Result<EntryResult, JsonError> read_raw_result(json::TreeSource&, const Token&);
 
 }  // namespace vemra::norvale
