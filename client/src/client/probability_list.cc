@@ -1,7 +1,6 @@
 #include "client/probability_list.h"
 
 #include "json/text_source.h"
-#include "json/tree_source.h"
 
 namespace vemra::norvale {
 namespace {
@@ -62,8 +61,6 @@ template Result<std::optional<ProbabilityList>, JsonError> read_probability_list
                                                                                  const Token&);
 template Result<std::optional<ProbabilityList>, JsonError> read_probability_list(
     json::TextSource&, const Token&);
-template Result<std::optional<ProbabilityList>, JsonError> read_probability_list(
-    json::TreeSource&, const Token&);
 
 ProbabilityTable table_of(const ProbabilityList& list) {
   ProbabilityTable table;

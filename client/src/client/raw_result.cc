@@ -6,7 +6,6 @@
 
 #include "json/read.h"
 #include "json/text_source.h"
-#include "json/tree_source.h"
 #include "json/write.h"
 
 namespace vemra::norvale {
@@ -104,19 +103,17 @@ Result<EntryResult, JsonError> read_object_form(S& source) {
 template <class S>
 Result<EntryResult, JsonError> read_array_form(S& source) {
   Members members;
-  std::optional<JsonError> problem;
   std::size_t length = 0;
   while (true) {
     VEMRA_TRY(const bool more, source.next_element());
     if (!more) break;
     // Nothing after a refused status can make the entry readable.
-    if (problem || length >= kMembers) {
+    if (members.status_problem || length >= kMembers) {
       VEMRA_TRY_VOID(source.skip());
     } else if (length == 0) {
       VEMRA_TRY_VOID(members.read_task_id(source));
     } else if (length == 1) {
       VEMRA_TRY_VOID(members.read_status(source));
-      problem = std::move(members.status_problem);
     } else if (length == 2) {
       VEMRA_TRY_VOID(members.read_result_status(source));
     } else {
@@ -126,7 +123,7 @@ Result<EntryResult, JsonError> read_array_form(S& source) {
   }
   // The status is required in this form.
   if (length < 2) return EntryResult(err(entry_error(json::too_short_text(1, kRecord, kMembers))));
-  if (problem) return EntryResult(err(std::move(*problem)));
+  if (members.status_problem) return EntryResult(err(std::move(*members.status_problem)));
   if (length > kMembers) return EntryResult(err(entry_error(json::too_long_text(length))));
   return EntryResult(std::move(members).finish());
 }
@@ -152,6 +149,5 @@ Result<EntryResult, JsonError> read_raw_result(S& source, const Token& first) {
 
 template Result<EntryResult, JsonError> read_raw_result(json::Source&, const Token&);
 template Result<EntryResult, JsonError> read_raw_result(json::TextSource&, const Token&);
-template Result<EntryResult, JsonError> read_raw_result(json::TreeSource&, const Token&);
 
 }  // namespace vemra::norvale

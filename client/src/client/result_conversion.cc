@@ -5,7 +5,6 @@
 #include "calibration/mitigate_counts.h"
 #include "client/bucket_order.h"
 #include "calibration/shot_count.h"
-#include "json/tree_source.h"
 
 namespace vemra::norvale {
 namespace {
@@ -29,22 +28,6 @@ std::vector<Qubit> numbered_qubits(std::size_t width) {
 }
 
 }  // namespace
-
-std::optional<ShotCounts> counts_from_result_status(const json::Value& rows) {
-  json::TreeSource source(rows);
-  auto first = source.value();
-  // A tree is read without failures of its own.
-  auto read = read_shot_counts(source, first.value());
-  return read.ok() ? std::move(read).value() : std::nullopt;
-}
-
-std::optional<ProbabilityTable> probabilities_from_value(const json::Value& value) {
-  json::TreeSource source(value);
-  auto first = source.value();
-  auto read = read_probability_list(source, first.value());
-  if (!read.ok() || !read.value()) return std::nullopt;
-  return table_of(*read.value());
-}
 
 const ReadoutFidelityMap* MitigationChoice::fidelities_for(std::size_t measured_qubits) const {
   switch (mode) {

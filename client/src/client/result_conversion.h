@@ -11,20 +11,10 @@
 #include "client/calibration_mode.h"
 #include "client/client_error.h"
 #include "client/probability_list.h"
-#include "client/shot_rows.h"
 #include "device/result/execution_result.h"
-#include "json/source.h"
 #include "util/result.h"
 
 namespace vemra::norvale {
-
-// Shot rows as a tree, read by the rules of read_shot_counts.
-std::optional<ShotCounts> counts_from_result_status(const json::Value& rows);
-
-// A probability table as a tree, read by the rules of read_probability_list:
-// an object, or a string holding the JSON text of one. Entries whose values
-// are not numbers are passed over.
-std::optional<ProbabilityTable> probabilities_from_value(const json::Value& value);
 
 // In mode auto, results of more measured qubits than this are left raw.
 inline constexpr std::size_t kAutoMitigationMaxQubits = 14;

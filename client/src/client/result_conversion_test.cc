@@ -4,12 +4,33 @@
 
 #include <map>
 
+#include "client/probability_list.h"
+#include "client/shot_rows.h"
 #include "json/read.h"
 
 namespace vemra::norvale {
 namespace {
 
 json::Value tree(const std::string& text) { return json::parse(text).value(); }
+
+// Shot rows and probability tables given as trees, read through the
+// interface as a reply read from a tree is; a tree has no failures of its own.
+std::optional<ShotCounts> counts_from_result_status(const json::Value& rows) {
+  json::TreeSource tree_source(rows);
+  json::Source& source = tree_source;
+  auto first = source.value();
+  auto read = read_shot_counts(source, first.value());
+  return read.ok() ? std::move(read).value() : std::nullopt;
+}
+
+std::optional<ProbabilityTable> probabilities_from_value(const json::Value& value) {
+  json::TreeSource tree_source(value);
+  json::Source& source = tree_source;
+  auto first = source.value();
+  auto read = read_probability_list(source, first.value());
+  if (!read.ok() || !read.value()) return std::nullopt;
+  return table_of(*read.value());
+}
 
 // Counts as {text at the given width: count}, for comparing.
 std::map<std::string, std::uint64_t> as_texts(const Counts& counts, std::uint64_t width) {

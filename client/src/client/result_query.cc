@@ -51,7 +51,7 @@ Result<std::optional<ExecutionResult>, ClientError> result_of(RawResult& raw, st
 Result<void, JsonError> read_into(json::Source& source, const json::Token& first,
                                   ResultEntries& out) {
   // A reply's text is read without a call through the interface per value.
-  if (auto* text = dynamic_cast<json::TextSource*>(&source)) return read_entries(*text, first, out);
+  if (auto* text = source.as_text()) return read_entries(*text, first, out);
   return read_entries(source, first, out);
 }
 

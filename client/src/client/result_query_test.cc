@@ -6,7 +6,7 @@
 
 #include "client/norvale_client.h"
 #include "client/result_conversion.h"
-#include "client/testing/scripted_network.h"
+#include "client/testing/scripted_task.h"
 
 namespace vemra::norvale {
 namespace {
@@ -19,13 +19,7 @@ std::string query_reply(const std::string& entries) {
 
 class ResultQueryTest : public ::testing::Test {
  protected:
-  std::shared_ptr<NorvaleClient> client() {
-    NorvaleConfig config;
-    config.domain = "platform.test";
-    return NorvaleClient::create(config, {"key", "token", clock->unix_seconds()},
-                                 net.environment(clock))
-        .value();
-  }
+  std::shared_ptr<NorvaleClient> client() { return testing::scripted_client(net, clock); }
   // Task ids of the results, or the error's message.
   std::string fetch(const std::string& entries, std::vector<std::string> ids = {"a"}) {
     net.clear();

@@ -6,7 +6,6 @@
 
 #include "client/row_tally.h"
 #include "json/text_source.h"
-#include "json/tree_source.h"
 
 namespace vemra::norvale {
 namespace {
@@ -106,8 +105,6 @@ Result<std::optional<ShotCounts>, JsonError> read_shot_counts(S& source, const T
 
 template Result<std::optional<ShotCounts>, JsonError> read_shot_counts(json::Source&, const Token&);
 template Result<std::optional<ShotCounts>, JsonError> read_shot_counts(json::TextSource&,
-                                                                       const Token&);
-template Result<std::optional<ShotCounts>, JsonError> read_shot_counts(json::TreeSource&,
                                                                        const Token&);
 
 }  // namespace vemra::norvale

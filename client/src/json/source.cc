@@ -43,29 +43,6 @@ JsonError Source::invalid_type(const Token& found, std::string_view expected) co
   return fail(invalid_type_text(found, expected));
 }
 
-Result<void, JsonError> Source::skip() {
-  VEMRA_TRY(const Token first, value());
-  return skip_rest(first);
-}
-
-Result<void, JsonError> Source::skip_rest(const Token& first) {
-  if (first.kind == Token::Kind::Array) {
-    while (true) {
-      VEMRA_TRY(const bool more, next_element());
-      if (!more) return {};
-      VEMRA_TRY_VOID(skip());
-    }
-  }
-  if (first.kind == Token::Kind::Object) {
-    while (true) {
-      VEMRA_TRY(const auto key, next_key());
-      if (!key) return {};
-      VEMRA_TRY_VOID(skip());
-    }
-  }
-  return {};
-}
-
 Result<Value, JsonError> Source::tree(const Token& first) {
   switch (first.kind) {
     case Token::Kind::Null: return Value(nullptr);

@@ -59,10 +59,10 @@ class Source {
   // value with value()), or nothing when the object has ended.
   virtual Result<std::optional<std::string_view>, JsonError> next_key() = 0;
   // Reads past the next value whatever it holds.
-  virtual Result<void, JsonError> skip();
+  virtual Result<void, JsonError> skip() = 0;
   // Reads past the rest of the value that `first` began: nothing for a
   // scalar, the elements or members and the end of an entered container.
-  virtual Result<void, JsonError> skip_rest(const Token& first);
+  virtual Result<void, JsonError> skip_rest(const Token& first) = 0;
   // The rest of the value that `first` began, as a generic tree. Must follow
   // the value() call that gave `first`.
   virtual Result<Value, JsonError> tree(const Token& first);
