@@ -19,11 +19,6 @@ namespace vemra::norvale {
 // handful of allocations.
 class CouplerMap {
  public:
-  struct Span {
-    std::size_t begin = 0;
-    std::size_t length = 0;
-  };
-
   // The names of one coupler's qubits, views into the map.
   class QubitNames {
    public:
@@ -63,6 +58,11 @@ class CouplerMap {
   void settle();
 
  private:
+  // Where a name lies in text_.
+  struct Span {
+    std::size_t begin = 0;
+    std::size_t length = 0;
+  };
   struct Entry {
     Span name;
     std::size_t first_qubit = 0;  // the qubits are qubits_[first_qubit, first_qubit + qubit_count)

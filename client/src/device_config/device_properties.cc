@@ -33,8 +33,8 @@ struct QubitData {
 // The per-qubit leaves' data for each overview qubit name, gathered in one
 // record per distinct name so that a name costs one lookup per leaf. Names
 // match by their exact text, the leaves pair values by position, and a later
-// repeat of a name wins, as ParamArray::to_map reads them; names the overview
-// does not list are of no use and dropped at once.
+// repeat of a name wins, as ParamArray says; names the overview does not list
+// are of no use and dropped at once.
 class QubitDataTable {
  public:
   explicit QubitDataTable(const RawConfig& config) : names_(config.overview->qubits) {

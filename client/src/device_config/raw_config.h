@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "device_config/coupler_map.h"
@@ -19,22 +18,15 @@
 
 namespace vemra::norvale {
 
-// Name -> value, built from a ParamArray.
-using NameValues = std::unordered_map<std::string, double>;
-
 // The document's leaf: values and the (qubit or coupler) names they belong
 // to, by position. The lists may differ in length.
 struct ParamArray {
   std::vector<double> param_list;
   std::vector<std::string> qubit_used;
 
-  // Entries pair by position while both lists have one.
-  std::size_t pair_count() const { return std::min(param_list.size(), qubit_used.size()); }
-
-  // Pairs entry i of both lists while both have one; a name given again
+  // Entries pair by position while both lists have one; a name given again
   // replaces its earlier value. Names are kept exactly as written.
-  NameValues to_map() const;
-  NameValues into_map() &&;
+  std::size_t pair_count() const { return std::min(param_list.size(), qubit_used.size()); }
 };
 
 struct FrequencyBlock {

@@ -125,22 +125,5 @@ TEST(RawConfig, ReadsNumbersAsDoublesAndSkipsUnknownKeys) {
   EXPECT_FALSE(decoded->two_qubit_gate->cz_gate);
 }
 
-TEST(ParamArray, PairsByPositionAndTheLastRepeatWins) {
-  const struct {
-    ParamArray array;
-    NameValues map;
-  } cases[] = {
-      {{{1, 2, 3}, {"Q0", "Q1"}}, {{"Q0", 1.0}, {"Q1", 2.0}}},
-      {{{1}, {"Q0", "Q1"}}, {{"Q0", 1.0}}},
-      {{{1, 2}, {"Q0", "Q0"}}, {{"Q0", 2.0}}},
-      {{{}, {"Q0"}}, {}},
-      {{{1, 2}, {" Q0", "q0"}}, {{" Q0", 1.0}, {"q0", 2.0}}},
-  };
-  for (const auto& [array, map] : cases) {
-    EXPECT_EQ(array.to_map(), map);
-    EXPECT_EQ(ParamArray(array).into_map(), map);
-  }
-}
-
 }  // namespace
 }  // namespace vemra::norvale

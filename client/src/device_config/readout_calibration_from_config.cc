@@ -27,9 +27,8 @@ std::optional<ReadoutCalibration> readout_calibration_from_raw_config(RawConfig 
   ParamArray& zero = *readout.readout_fidelity_0;
   if (!lists_match(zero) || !lists_match(*readout.readout_fidelity_1)) return std::nullopt;
 
-  // The |1> values by name, a later repeat of a name winning, as
-  // ParamArray::into_map pairs them; views into the document, which lives
-  // to the end of the call.
+  // The |1> values by name, a later repeat of a name winning, as ParamArray
+  // pairs them; views into the document, which lives to the end of the call.
   const ParamArray& ones = *readout.readout_fidelity_1;
   FlatHashMap<std::string_view, double> one(ones.pair_count());
   for (std::size_t i = 0; i < ones.pair_count(); ++i)

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "calibration/inverse_confusion.h"
-#include "calibration/kron.h"
 #include "calibration/readout_fidelity_map.h"
 #include "calibration/shot_count.h"
+#include "calibration/testing/kron.h"
 #include "circuit/qubit.h"
 #include "device/result/execution_result.h"
 

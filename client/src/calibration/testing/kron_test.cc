@@ -1,4 +1,4 @@
-#include "calibration/kron.h"
+#include "calibration/testing/kron.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@ namespace vemra::norvale {
 namespace {
 
 using Dense = std::vector<double>;
+using testing::kron;
 
 TEST(Kron, OfOneIsTheSecondFactor) {
   EXPECT_EQ(kron(Dense{1.0}, {2, 3, 4, 5}), (Dense{2, 3, 4, 5}));
