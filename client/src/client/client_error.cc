@@ -20,22 +20,22 @@ std::string IoError::describe() const {
 }
 
 ClientError ClientError::api(std::int64_t code, std::string message) {
-  return make<Kind::Api>(ApiFailure{code, std::move(message)});
+  return ClientError(at<Kind::Api>, ApiFailure{code, std::move(message)});
 }
 ClientError ClientError::auth(std::string text) {
-  return make<Kind::Auth>(std::move(text));
+  return ClientError(at<Kind::Auth>, std::move(text));
 }
 ClientError ClientError::timeout(Duration limit) {
-  return make<Kind::Timeout>(limit);
+  return ClientError(at<Kind::Timeout>, limit);
 }
 ClientError ClientError::device_not_found(std::string name) {
-  return make<Kind::DeviceNotFound>(std::move(name));
+  return ClientError(at<Kind::DeviceNotFound>, std::move(name));
 }
 ClientError ClientError::invalid_input(std::string text) {
-  return make<Kind::InvalidInput>(std::move(text));
+  return ClientError(at<Kind::InvalidInput>, std::move(text));
 }
 ClientError ClientError::conversion(std::string text) {
-  return make<Kind::Conversion>(std::move(text));
+  return ClientError(at<Kind::Conversion>, std::move(text));
 }
 
 std::string ClientError::fmt() const {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -26,56 +25,27 @@ struct IoError {
   friend bool operator==(const IoError&, const IoError&) = default;
 };
 
-// The kinds of ClientError. The order is part of the interface: a kind's
-// position is its number.
-enum class ClientErrorKind : std::uint8_t {
-  Http,
-  Api,
-  Auth,
-  Io,
-  Json,
-  Timeout,
-  DeviceNotFound,
-  InvalidInput,
-  Conversion,
-};
-
-struct ApiFailure {
-  std::int64_t code;
-  std::string message;
-  friend bool operator==(const ApiFailure&, const ApiFailure&) = default;
-};
-
-// What each kind carries, as one variant whose alternative at a kind's number
-// is that kind's payload. Several kinds carry a text, so alternatives are
-// only ever picked through their kind, never by a bare number.
-using ClientErrorPayload = std::variant<HttpError, ApiFailure, std::string, IoError, JsonError,
-                                        Duration, std::string, std::string, std::string>;
-
-constexpr std::size_t payload_index(ClientErrorKind kind) { return static_cast<std::size_t>(kind); }
-
-template <ClientErrorKind K>
-using PayloadOf = std::variant_alternative_t<payload_index(K), ClientErrorPayload>;
-
-static_assert(std::variant_size_v<ClientErrorPayload> ==
-                  payload_index(ClientErrorKind::Conversion) + 1,
-              "one payload per kind");
-static_assert(std::is_same_v<PayloadOf<ClientErrorKind::Http>, HttpError> &&
-                  std::is_same_v<PayloadOf<ClientErrorKind::Api>, ApiFailure> &&
-                  std::is_same_v<PayloadOf<ClientErrorKind::Auth>, std::string> &&
-                  std::is_same_v<PayloadOf<ClientErrorKind::Io>, IoError> &&
-                  std::is_same_v<PayloadOf<ClientErrorKind::Json>, JsonError> &&
-                  std::is_same_v<PayloadOf<ClientErrorKind::Timeout>, Duration> &&
-                  std::is_same_v<PayloadOf<ClientErrorKind::DeviceNotFound>, std::string> &&
-                  std::is_same_v<PayloadOf<ClientErrorKind::InvalidInput>, std::string> &&
-                  std::is_same_v<PayloadOf<ClientErrorKind::Conversion>, std::string>,
-              "each kind's payload sits at the kind's number");
-
 // The one error type of the platform client library.
 class ClientError {
  public:
-  using Kind = ClientErrorKind;
-  using ApiFailure = norvale::ApiFailure;
+  // The order is part of the interface: a kind's position is its number.
+  enum class Kind : std::uint8_t {
+    Http,
+    Api,
+    Auth,
+    Io,
+    Json,
+    Timeout,
+    DeviceNotFound,
+    InvalidInput,
+    Conversion,
+  };
+
+  struct ApiFailure {
+    std::int64_t code;
+    std::string message;
+    friend bool operator==(const ApiFailure&, const ApiFailure&) = default;
+  };
 
   // The wrapped payloads convert implicitly, so their results propagate as-is.
   ClientError(HttpError e) : ClientError(at<Kind::Http>, std::move(e)) {}
@@ -99,8 +69,8 @@ class ClientError {
 
   // The payload of kind K, or nullptr when the error is of another kind.
   template <Kind K>
-  const PayloadOf<K>* payload() const {
-    return std::get_if<payload_index(K)>(&v_);
+  const auto* payload() const {
+    return std::get_if<static_cast<std::size_t>(K)>(&v_);
   }
   const HttpError* http_error() const { return payload<Kind::Http>(); }
   const ApiFailure* api_failure() const { return payload<Kind::Api>(); }
@@ -111,17 +81,20 @@ class ClientError {
   friend bool operator==(const ClientError&, const ClientError&) = default;
 
  private:
-  template <Kind K>
-  static constexpr std::in_place_index_t<payload_index(K)> at{};
+  // Each kind's payload sits at the kind's number. Several kinds carry a
+  // text, so an alternative is only ever picked through its kind, never by a
+  // bare number.
+  using Payload = std::variant<HttpError, ApiFailure, std::string, IoError, JsonError, Duration,
+                               std::string, std::string, std::string>;
+  static_assert(std::variant_size_v<Payload> == static_cast<std::size_t>(Kind::Conversion) + 1,
+                "one payload per kind");
 
   template <Kind K>
-  static ClientError make(PayloadOf<K> payload) {
-    return ClientError(at<K>, std::move(payload));
-  }
+  static constexpr std::in_place_index_t<static_cast<std::size_t>(K)> at{};
   template <std::size_t I, class P>
   ClientError(std::in_place_index_t<I> i, P&& payload) : v_(i, std::forward<P>(payload)) {}
 
-  ClientErrorPayload v_;
+  Payload v_;
 };
 
 }  // namespace vemra::norvale

@@ -93,16 +93,26 @@ Result<std::filesystem::path, IoError> write_target(const std::filesystem::path&
   return target.is_absolute() ? target : path.parent_path() / target;
 }
 
+// Closes a file descriptor on every way out of a scope.
+class ClosedOnExit {
+ public:
+  explicit ClosedOnExit(int fd) : fd_(fd) {}
+  ~ClosedOnExit() { ::close(fd_); }
+  ClosedOnExit(const ClosedOnExit&) = delete;
+  ClosedOnExit& operator=(const ClosedOnExit&) = delete;
+
+ private:
+  int fd_;
+};
+
 // After the rename, the folder's entry for the file is what a power loss can
 // still take back; until it is synced the old file may return without the new.
 Result<void, IoError> sync_folder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return err(IoError::from_errno(errno));
-  const int synced = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
+  const ClosedOnExit closed(fd);
   // EINVAL: a file system that cannot sync a folder; nothing more can be done.
-  if (synced != 0 && error != EINVAL) return err(IoError::from_errno(error));
+  if (::fsync(fd) != 0 && errno != EINVAL) return err(IoError::from_errno(errno));
   return {};
 }
 
@@ -155,18 +165,6 @@ bool token_is_fresh(std::int64_t now, std::int64_t obtained_at) {
 }
 
 namespace {
-
-// Closes a file descriptor on every way out of a scope.
-class ClosedOnExit {
- public:
-  explicit ClosedOnExit(int fd) : fd_(fd) {}
-  ~ClosedOnExit() { ::close(fd_); }
-  ClosedOnExit(const ClosedOnExit&) = delete;
-  ClosedOnExit& operator=(const ClosedOnExit&) = delete;
-
- private:
-  int fd_;
-};
 
 IoError too_large() {
   return IoError::other("file is larger than " + std::to_string(kMaxCredentialsFileBytes) +

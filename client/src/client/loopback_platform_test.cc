@@ -16,11 +16,13 @@
 namespace vemra::norvale {
 namespace {
 
+using http::loopback::echo_target;
 using http::loopback::http_head;
 using http::loopback::http_reply;
 using http::loopback::LoopbackServer;
 using http::loopback::Peer;
 using http::loopback::ReceivedRequest;
+using http::loopback::send_endless_body;
 using std::chrono::milliseconds;
 
 constexpr std::int64_t kNow = 1'700'000'000;
@@ -69,13 +71,7 @@ TEST(LoopbackPlatform, ServerFaultsReachTheCallerWithTheirTexts) {
       {"closed mid-body", [](Peer& peer) { body_cut_short(peer); peer.close(); }, body_decode},
       {"stalled after the head", [](Peer& peer) { body_cut_short(peer); peer.pause(milliseconds(10000)); },
        body_decode},
-      {"endless body",
-       [](Peer& peer) {
-         peer.send(http_head(200, "OK", {{"Transfer-Encoding", "chunked"}}));
-         const std::string chunk = "1000\r\n" + std::string(0x1000, ' ') + "\r\n";
-         for (int i = 0; i < 16384 && peer.send(chunk); ++i) {
-         }
-       },
+      {"endless body", send_endless_body,
        "HTTP request failed: request or response body error"},
       {"307 to another server",
        [&](Peer& peer) { peer.send(http_reply(307, "Temporary Redirect", "", {{"Location", moved_to}})); },
@@ -102,9 +98,7 @@ TEST(LoopbackPlatform, ServerFaultsReachTheCallerWithTheirTexts) {
 }
 
 TEST(LoopbackPlatform, ARefreshDuringACallTakesTheCallsSnapshotOfTheEnvironment) {
-  LoopbackServer stray_proxy([](const ReceivedRequest& request, Peer& peer) {
-    peer.send(http_reply(200, "OK", request.target));
-  });
+  LoopbackServer stray_proxy(echo_target);
   LoopbackServer platform([](const ReceivedRequest& request, Peer& peer) {
     if (request.target == kLoginPath)
       peer.send(http_reply(200, "OK", kLoginOk));

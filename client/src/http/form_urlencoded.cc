@@ -1,5 +1,7 @@
 #include "http/form_urlencoded.h"
 
+#include "http/url.h"
+
 namespace vemra::norvale::http {
 namespace {
 
@@ -11,7 +13,6 @@ bool stays_as_is(unsigned char c) {
 }  // namespace
 
 void append_form_urlencoded(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     if (stays_as_is(c)) {
@@ -19,9 +20,7 @@ void append_form_urlencoded(std::string& out, std::string_view text) {
     } else if (c == ' ') {
       out += '+';
     } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
+      append_percent_escape(out, c);
     }
   }
 }

@@ -76,6 +76,7 @@ void redirect(Prepared& request, long status, bool leaves_origin) {
 
 // Whether the request, as `redirect` made it, may go on to the target.
 bool may_follow(const Prepared& request, const Url& from, const Url& to) {
+  if (!to.is_http()) return false;
   // Leaving TLS would hand the request, and the reply, to anyone on the way.
   if (from.scheme == "https" && to.scheme == "http") return false;
   // A body can hold secrets (the login's form carries the API key): it goes
@@ -184,10 +185,9 @@ Result<Response, HttpError> HttpClient::send(const Request& request, const ReadB
       if (reply.end == Reply::End::BodyTooLarge) response.body.emplace(err(HttpError::body()));
       return response;
     }
-    if (!target->is_http() || ++redirects > kMaxRedirects)
-      return err(HttpError::redirect(target->text));
     redirect(prepared, reply.status, !target->same_origin(*url));
-    if (!may_follow(prepared, *url, *target)) return err(HttpError::redirect(target->text));
+    if (++redirects > kMaxRedirects || !may_follow(prepared, *url, *target))
+      return err(HttpError::redirect(target->text));
     url = std::move(target);
   }
 }

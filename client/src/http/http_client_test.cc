@@ -14,11 +14,13 @@ namespace {
 using std::chrono::milliseconds;
 using ::testing::ElementsAre;
 using ::testing::Pair;
+using loopback::echo_target;
 using loopback::http_head;
 using loopback::http_reply;
 using loopback::LoopbackServer;
 using loopback::Peer;
 using loopback::ReceivedRequest;
+using loopback::send_endless_body;
 
 std::unique_ptr<HttpClient> make_client(Duration limit = Duration::from_secs(10)) {
   auto made = HttpClient::create(limit, NetworkEnvironment{});
@@ -27,11 +29,6 @@ std::unique_ptr<HttpClient> make_client(Duration limit = Duration::from_secs(10)
 }
 
 Request get(std::string url) { return {.method = "GET", .url = std::move(url)}; }
-
-// Answers every request with 200 and the request's target as the body.
-void echo_target(const ReceivedRequest& request, Peer& peer) {
-  peer.send(http_reply(200, "OK", request.target));
-}
 
 std::string body_of(const Result<Response, HttpError>& sent) {
   if (!sent.ok()) return "<failed: " + sent.error().describe() + ">";
@@ -275,15 +272,6 @@ TEST(HttpClient, BodyNotCompleteWithinTheLimitFailsAsDecodeAfterTheHead) {
   }
 }
 
-// A chunked body that goes on until the client leaves (bounded far past any
-// limit under test).
-void endless_body(const ReceivedRequest&, Peer& peer) {
-  peer.send(http_head(200, "OK", {{"Transfer-Encoding", "chunked"}}));
-  const std::string chunk = "4000\r\n" + std::string(0x4000, 'x') + "\r\n";
-  for (int i = 0; i < 4096 && peer.send(chunk); ++i) {
-  }
-}
-
 TEST(HttpClient, ReplyBodiesEndAtTheSizeLimit) {
   constexpr std::size_t kLimit = 64 * 1024;
   const std::string full(kLimit, 'a');
@@ -304,7 +292,8 @@ TEST(HttpClient, ReplyBodiesEndAtTheSizeLimit) {
                    "\r\n1\r\nb\r\n0\r\n\r\n");
        },
        "<body failed: request or response body error>"},
-      {"endless", endless_body, "<body failed: request or response body error>"},
+      {"endless", [](const ReceivedRequest&, Peer& peer) { send_endless_body(peer); },
+       "<body failed: request or response body error>"},
   };
   for (const auto& c : cases) {
     LoopbackServer server(c.reply);

@@ -7,12 +7,12 @@ namespace {
 
 thread_local const NetworkEnvironment* innermost_scope = nullptr;
 
-}  // namespace
-
 TrustLocations choose_trust(const Environment& env) {
   return {.cert_file = env("SSL_CERT_FILE").value_or(""),
           .cert_dir = env("SSL_CERT_DIR").value_or("")};
 }
+
+}  // namespace
 
 NetworkEnvironment read_network_environment() {
   // The one place where the HTTP layer reads the process environment.

@@ -22,8 +22,6 @@ struct NetworkEnvironment {
   friend bool operator==(const NetworkEnvironment&, const NetworkEnvironment&) = default;
 };
 
-TrustLocations choose_trust(const Environment& env);
-
 // Reads the environment now. The C library does not guard a read against a
 // concurrent setenv, so only a thread that keeps other threads from changing
 // the environment may call this (in the Python module: one holding the

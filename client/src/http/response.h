@@ -15,8 +15,8 @@ namespace vemra::norvale::http {
 struct Response {
   long status = 0;
   Headers headers;  // in the order received, names as the server wrote them
-  // Nothing when the body was not read; otherwise its bytes, or the
-  // "error decoding response body" that stopped the read.
+  // Nothing when the body was not read; otherwise its bytes, or the failure
+  // that stopped the read.
   std::optional<Result<std::string, HttpError>> body;
 
   std::optional<std::string> header(std::string_view name) const {

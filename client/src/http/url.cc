@@ -50,19 +50,22 @@ bool is_segment_byte(unsigned char c) {
 
 }  // namespace
 
+void append_percent_escape(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += '%';
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0x0F];
+}
+
 std::string percent_encode_path_segment(std::string_view text) {
-  constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (const char byte : text) {
     const auto c = static_cast<unsigned char>(byte);
-    if (is_segment_byte(c)) {
+    if (is_segment_byte(c))
       out += byte;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
-    }
+    else
+      append_percent_escape(out, c);
   }
   return out;
 }

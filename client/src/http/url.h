@@ -30,6 +30,9 @@ std::optional<Url> parse_url(std::string_view text);
 // from; nothing when the result does not parse.
 std::optional<Url> resolve_url(const Url& base, std::string_view reference);
 
+// `byte` as "%" and two upper-case hex digits.
+void append_percent_escape(std::string& out, unsigned char byte);
+
 // `text` as one segment of a URL path: every byte but the letters, digits,
 // "-._~", "!$&'()*+,;=", ":" and "@" percent-encoded (upper-case hex), so
 // that blanks, control and non-ASCII bytes never reach the request line raw

@@ -249,4 +249,19 @@ inline void Peer::pause(std::chrono::milliseconds span) {
   server_.stopped_.wait_for(lock, span, [this] { return server_.stopping_; });
 }
 
+// Answers with 200 and the request's target as the body; as a proxy, with
+// the absolute URL it was asked for.
+inline void echo_target(const ReceivedRequest& request, Peer& peer) {
+  peer.send(http_reply(200, "OK", request.target));
+}
+
+// A 200 reply whose chunked body goes on until the client leaves (bounded at
+// 64 MiB, far past any limit under test).
+inline void send_endless_body(Peer& peer) {
+  peer.send(http_head(200, "OK", {{"Transfer-Encoding", "chunked"}}));
+  const std::string chunk = "4000\r\n" + std::string(0x4000, 'x') + "\r\n";
+  for (int i = 0; i < 4096 && peer.send(chunk); ++i) {
+  }
+}
+
 }  // namespace vemra::norvale::http::loopback
