@@ -9,19 +9,11 @@ import _vemra_norvale as vn
 import vemra
 import vemra.device
 from fake_platform.builders import (
-    DEVICE_LIST_PATH, RESULT_PATH, SUBMIT_PATH, device_list_reply, error_reply, finished_result, pending_result,
-    probability_result, query_reply, submit_reply,
+    DEVICE_LIST_PATH, RESULT_PATH, error_reply, finished_result, pending_result,
+    probability_result, query_reply,
 )
 from fake_platform.wire import Reply
-from platform_session import logged_in
-
-
-def task_for(fp, ids=("t1", "t2"), shots=1000, mode="auto"):
-    platform = logged_in(fp)
-    fp.script("POST", SUBMIT_PATH, submit_reply(list(ids)))
-    task = platform.submit(["H Q0"] * len(ids), shots, "norvale-kc", calibration_mode=mode)
-    fp.reset()
-    return task
+from platform_session import logged_in, submitted
 
 
 def queries(fp):
@@ -29,7 +21,7 @@ def queries(fp):
 
 
 def test_status_returns_only_the_finished_results(fake_platform):
-    task = task_for(fake_platform)
+    task = submitted(fake_platform)
     fake_platform.script("POST", RESULT_PATH, query_reply(pending_result("t1"), pending_result("t2")),
                          query_reply(finished_result("t2", [0, 1], {"01": 600, "11": 400}), pending_result("t1")))
     assert task.status() == []
@@ -44,7 +36,7 @@ def test_status_returns_only_the_finished_results(fake_platform):
 
 
 def test_results_are_built_through_the_sibling_package_in_order(fake_platform):
-    task = task_for(fake_platform, ids=["t1"], shots=100, mode="enabled")
+    task = submitted(fake_platform, ids=["t1"], shots=100, mode="enabled")
     fake_platform.script("POST", RESULT_PATH, query_reply(finished_result("t1", [4, 0, 7], {"101": 60, "000": 40})))
     vemra.clear_journal()
     [result] = task.wait_raw()
@@ -61,7 +53,7 @@ def test_results_are_built_through_the_sibling_package_in_order(fake_platform):
 
 
 def test_probability_tables_become_counts(fake_platform):
-    task = task_for(fake_platform, ids=["a", "b"], shots=1000)
+    task = submitted(fake_platform, ids=["a", "b"], shots=1000)
     fake_platform.script("POST", RESULT_PATH, query_reply(
         probability_result("a", {"01": 0.5, "11": 0.5}),
         probability_result("b", {"0": 0.25, "1": 0.75}, as_text=True)))
@@ -71,7 +63,7 @@ def test_probability_tables_become_counts(fake_platform):
 
 
 def test_wait_raw_returns_once_a_reply_holds_as_many_results_as_ids(fake_platform):
-    task = task_for(fake_platform)
+    task = submitted(fake_platform)
     fake_platform.script("POST", RESULT_PATH,
                          query_reply(finished_result("t1", [0], {"1": 5})),
                          query_reply(finished_result("t2", [0], {"0": 3}), finished_result("x", [0], {"1": 1})))
@@ -81,7 +73,7 @@ def test_wait_raw_returns_once_a_reply_holds_as_many_results_as_ids(fake_platfor
 
 
 def test_wait_raw_times_out_with_the_callers_limit(fake_platform):
-    task = task_for(fake_platform)
+    task = submitted(fake_platform)
     fake_platform.script("POST", RESULT_PATH, query_reply(pending_result("t1")))
     started = time.monotonic()
     with pytest.raises(vn.NorvaleError) as info:
@@ -92,7 +84,7 @@ def test_wait_raw_times_out_with_the_callers_limit(fake_platform):
 
 
 def test_a_zero_timeout_makes_exactly_one_query(fake_platform):
-    task = task_for(fake_platform)
+    task = submitted(fake_platform)
     fake_platform.script("POST", RESULT_PATH, query_reply())
     with pytest.raises(vn.NorvaleError, match="^Operation timed out after 0ns$"):
         task.wait_raw(timeout=0)
@@ -102,7 +94,7 @@ def test_a_zero_timeout_makes_exactly_one_query(fake_platform):
 
 
 def test_query_errors_end_the_wait(fake_platform):
-    task = task_for(fake_platform)
+    task = submitted(fake_platform)
     fake_platform.script("POST", RESULT_PATH, error_reply(12, "task expired"))
     with pytest.raises(vn.NorvaleError, match=r"^API error \(code=12\): task expired$"):
         task.wait_raw(timeout=60)
@@ -127,7 +119,7 @@ def test_query_errors_end_the_wait(fake_platform):
     ],
 )
 def test_wait_raw_refuses_bad_durations_before_any_request(fake_platform, kwargs, error, note):
-    task = task_for(fake_platform)
+    task = submitted(fake_platform)
     with pytest.raises(error) as info:
         task.wait_raw(**kwargs)
     assert info.value.__notes__ == ["while processing '%s'" % note]
@@ -135,7 +127,7 @@ def test_wait_raw_refuses_bad_durations_before_any_request(fake_platform, kwargs
 
 
 def test_wait_raw_argument_matching(fake_platform):
-    task = task_for(fake_platform)
+    task = submitted(fake_platform)
     with pytest.raises(TypeError, match=r"^TaskHandle.wait_raw\(\) takes from 0 to 2 positional arguments but 3 were given$"):
         task.wait_raw(1, 2, 3)
     with pytest.raises(TypeError, match=r"^TaskHandle.wait_raw\(\) got an unexpected keyword argument 'interval'$"):
@@ -147,14 +139,14 @@ def test_wait_raw_argument_matching(fake_platform):
 
 
 def test_an_empty_result_list_imports_nothing(fake_platform, monkeypatch):
-    task = task_for(fake_platform)
+    task = submitted(fake_platform)
     fake_platform.script("POST", RESULT_PATH, query_reply())
     monkeypatch.setitem(sys.modules, "vemra.device", None)
     assert task.status() == []
 
 
 def test_a_missing_sibling_package_raises_its_import_error(fake_platform, monkeypatch):
-    task = task_for(fake_platform)
+    task = submitted(fake_platform)
     fake_platform.script("POST", RESULT_PATH, query_reply(finished_result("t1", [0], {"1": 1})))
     monkeypatch.setitem(sys.modules, "vemra.device", None)
     with pytest.raises(ModuleNotFoundError):
@@ -162,7 +154,7 @@ def test_a_missing_sibling_package_raises_its_import_error(fake_platform, monkey
 
 
 def test_a_failing_conversion_returns_nothing_else(fake_platform, monkeypatch):
-    task = task_for(fake_platform, ids=["a", "b", "c", "d", "e"])
+    task = submitted(fake_platform, ids=["a", "b", "c", "d", "e"])
     entries = [finished_result(t, [0], {"1": 1}) for t in "abcde"]
     fake_platform.script("POST", RESULT_PATH, query_reply(*entries))
     made = []
@@ -182,7 +174,7 @@ def test_a_failing_conversion_returns_nothing_else(fake_platform, monkeypatch):
 
 
 def test_the_sibling_package_is_looked_up_on_every_call(fake_platform, monkeypatch):
-    task = task_for(fake_platform, ids=["a"])
+    task = submitted(fake_platform, ids=["a"])
     fake_platform.script("POST", RESULT_PATH, query_reply(finished_result("a", [0], {"1": 1})))
     task.status()
 
@@ -195,7 +187,7 @@ def test_the_sibling_package_is_looked_up_on_every_call(fake_platform, monkeypat
 
 
 def test_other_threads_run_during_wait_raw(fake_platform):
-    task = task_for(fake_platform)
+    task = submitted(fake_platform)
     # Answered only after a long pause, unless another thread cuts it short,
     # which it can do only while wait_raw has given up the interpreter lock.
     fake_platform.script("POST", RESULT_PATH, query_reply(delay_head=30))

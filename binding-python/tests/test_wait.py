@@ -8,9 +8,9 @@ import pytest
 import _vemra_norvale as vn
 import vemra.device
 from fake_platform.builders import (
-    CONFIG_PATTERN, RESULT_PATH, SUBMIT_PATH, config_path, config_reply, device_config,
-    error_reply, finished_result, pending_result, probability_result, query_reply, submit_reply)
-from platform_session import logged_in
+    CONFIG_PATTERN, RESULT_PATH, config_path, config_reply, device_config, error_reply,
+    finished_result, pending_result, probability_result, query_reply)
+from platform_session import logged_in, submitted
 
 SUPERCONDUCTING = "norvale-kc"
 SIMULATOR = "norvale_sim"
@@ -36,12 +36,9 @@ def self_coupled_configuration():
     return document
 
 
-def task_for(fp, ids=("t1",), mode="auto", device=SUPERCONDUCTING, config=None):
+def task_for(fp, ids=("t1",), mode="auto", device=SUPERCONDUCTING, config=None, shots=SHOTS):
     """A submitted task; `config` (a document) answers every configuration download."""
-    platform = logged_in(fp)
-    fp.script("POST", SUBMIT_PATH, submit_reply(list(ids)))
-    task = platform.submit(["H Q0"] * len(ids), SHOTS, device, calibration_mode=mode)
-    fp.reset()
+    task = submitted(fp, ids, shots, device, mode)
     if config is not None:
         fp.script("GET", CONFIG_PATTERN, config_reply(config))
     return task
@@ -136,10 +133,7 @@ def test_the_mode_and_device_decide_the_correction(fake_platform, device, mode, 
 
 
 def test_the_worked_example_with_a_thousand_shots(fake_platform):
-    platform = logged_in(fake_platform)
-    fake_platform.script("POST", SUBMIT_PATH, submit_reply(["t1"]))
-    task = platform.submit(["H Q0"], 1000, SUPERCONDUCTING)
-    fake_platform.script("GET", CONFIG_PATTERN, config_reply(configuration()))
+    task = task_for(fake_platform, config=configuration(), shots=1000)
     fake_platform.script("POST", RESULT_PATH, query_reply(finished_result("t1", [0], {"0": 60, "1": 40})))
     [result] = task.wait()
     assert result.counts == {"0": 571, "1": 429}

@@ -1,7 +1,5 @@
 #include "backend/device_to_python.h"
 
-#include <unordered_map>
-
 #include "binding/values.h"
 
 namespace vemra::norvale::python {
@@ -14,25 +12,14 @@ py::Ref qubit_list(const std::vector<std::uint32_t>& qubits) {
   return py::make_list(std::move(items));
 }
 
-// (source qubit, target qubit, coupler name) per coupling, in edge order,
-// each end found through the qubits the topology's nodes carry.
-py::Ref coupler_edges(const Topology& topology) {
-  const Topology::Graph& graph = topology.graph();
-  std::unordered_map<Topology::NodeIndex, std::uint32_t> qubit_of_node;
-  for (Topology::NodeIndex node = 0; node < graph.node_count(); ++node)
-    qubit_of_node.emplace(node, graph.node(node).index());
-  const auto qubit_at = [&](Topology::NodeIndex node) {
-    const auto it = qubit_of_node.find(node);
-    if (it == qubit_of_node.end())
-      py::raise(PyExc_RuntimeError, "Internal error: node " + std::to_string(node) + " not in qubit map");
-    return py::make_uint(it->second);
-  };
+// (source qubit, target qubit, coupler name) per coupling.
+py::Ref coupler_edges(const std::vector<Coupling>& couplings) {
   std::vector<py::Ref> edges;
-  edges.reserve(graph.edge_count());
-  for (const auto& edge : graph.edges()) {
-    py::Ref source = qubit_at(edge.source);
-    py::Ref target = qubit_at(edge.target);
-    edges.push_back(py::tuple_of(std::move(source), std::move(target), py::make_str(edge.weight)));
+  edges.reserve(couplings.size());
+  for (const Coupling& coupling : couplings) {
+    py::Ref source = py::make_uint(coupling.source.index());
+    py::Ref target = py::make_uint(coupling.target.index());
+    edges.push_back(py::tuple_of(std::move(source), std::move(target), py::make_str(coupling.name)));
   }
   return py::make_list(std::move(edges));
 }
@@ -63,7 +50,7 @@ DeviceOutline DeviceOutline::of(const Device& device) {
   std::vector<std::uint32_t> qubits;
   qubits.reserve(device.qubits().size());
   for (PhysicalQubit q : device.qubits()) qubits.push_back(q.index());
-  return {device.name(), std::move(qubits), device.topology(), device.native_gates()};
+  return {device.name(), std::move(qubits), device.topology().couplings(), device.native_gates()};
 }
 
 py::Ref device_to_python(const DeviceOutline& outline) {
@@ -75,7 +62,7 @@ py::Ref device_to_python(const DeviceOutline& outline) {
   py::Ref standard_gate_class = py::get_attr(circuit_module.get(), "StandardGate");
 
   py::Ref qubits = qubit_list(outline.qubits);
-  py::Ref couplings = coupler_edges(outline.topology);
+  py::Ref couplings = coupler_edges(outline.couplings);
   py::Ref topology = py::call_with(topology_class.get(), std::move(qubits), std::move(couplings));
   py::Ref device = py::call_with(device_class.get(), py::make_str(outline.name),
                                  qubit_list(outline.qubits), std::move(topology));

@@ -14,7 +14,7 @@ namespace vemra::norvale::python {
 struct DeviceOutline {
   std::string name;
   std::vector<std::uint32_t> qubits;  // registered, ascending
-  Topology topology;
+  std::vector<Coupling> couplings;  // in edge order
   std::vector<Instruction> native_gates;
 
   static DeviceOutline of(const Device& device);

@@ -46,10 +46,9 @@ py::Ref result_to_python(ExecutionResult result) {
 }  // namespace
 
 py::Ref results_to_python(std::vector<ExecutionResult> results) {
-  std::vector<ExecutionResult> owned = std::move(results);
   std::vector<py::Ref> objects;
-  objects.reserve(owned.size());
-  for (ExecutionResult& result : owned) objects.push_back(result_to_python(std::move(result)));
+  objects.reserve(results.size());
+  for (ExecutionResult& result : results) objects.push_back(result_to_python(std::move(result)));
   return py::make_list(std::move(objects));
 }
 
