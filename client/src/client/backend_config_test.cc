@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "client/testing/scripted_network.h"
+#include "client/testing/scripted_task.h"
 
 namespace vemra::norvale {
 namespace {
@@ -21,12 +22,8 @@ std::string config_reply(int qubits) {
 class BackendConfigTest : public ::testing::Test {
  protected:
   BackendRecord backend(std::string name = "norvale-kc") {
-    NorvaleConfig config;
-    config.domain = "platform.test";
-    auto client =
-        NorvaleClient::create(config, {"key", "token", clock->unix_seconds()}, net.environment(clock));
     return *backend_from_raw_device({std::move(name), std::nullopt, 0, std::nullopt},
-                                    std::move(client).value());
+                                    testing::scripted_client(net, clock));
   }
 
   static Result<std::size_t, ClientError> qubit_count(const BackendRecord& b) {
