@@ -1,7 +1,8 @@
 // Readout-error mitigation at growing widths, next to the dense product it
-// replaces and to the memory-bandwidth bound of its passes. Prints one table;
-// the figures compare runs with each other, so one program times them all
-// rather than the benchmark library.
+// replaces and to the memory-bandwidth bound of its passes, then the fidelity
+// map built from qubit names chosen to collide against one built from random
+// ones. Prints one table and one line; the figures compare runs with each
+// other, so one program times them all rather than the benchmark library.
 //
 //   build/client/vemra_calibration_bench
 
@@ -17,7 +18,10 @@
 #include <random>
 #include <vector>
 
+#include <string>
+
 #include "calibration/mitigate_counts.h"
+#include "calibration/readout_fidelity_map.h"
 #include "calibration/testing/dense_mitigation.h"
 
 // Every allocation of the program is counted, so that a run's peak extra
@@ -113,7 +117,7 @@ Input input(std::size_t n) {
   Input in;
   for (std::uint32_t q = 0; q < n; ++q) {
     in.qubits.push_back(Qubit{q});
-    in.fidelities[q] = {fidelity(rng), fidelity(rng)};
+    in.fidelities.insert_or_assign(q, {fidelity(rng), fidelity(rng)});
   }
   const std::uint64_t mask = (std::uint64_t{1} << n) - 1;
   const std::uint64_t peaks[] = {rng() & mask, rng() & mask, rng() & mask, rng() & mask};
@@ -124,6 +128,40 @@ Input input(std::size_t n) {
     ++in.counts[BitString{state}];
   }
   return in;
+}
+
+// A calibration naming `count` qubits, the k-th by number(k).
+template <class Number>
+ReadoutCalibration calibration_naming(std::uint32_t count, Number number) {
+  ReadoutCalibration calibration;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    calibration.qubits.push_back("Q" + std::to_string(number(k)));
+    calibration.fidelity_0.push_back(0.95);
+    calibration.fidelity_1.push_back(0.9);
+  }
+  return calibration;
+}
+
+// Whether names chosen to share one bucket of a table hashed by identity
+// (multiples of 42043, a bucket count such a table takes for 40000 entries)
+// build the map about as fast as random names do.
+bool fidelity_map_resists_chosen_names() {
+  constexpr std::uint32_t kNames = 40000;
+  std::mt19937 rng(1);
+  const ReadoutCalibration chosen =
+      calibration_naming(kNames, [](std::uint32_t k) { return k * 42043u; });
+  const ReadoutCalibration random =
+      calibration_naming(kNames, [&](std::uint32_t) { return static_cast<std::uint32_t>(rng()); });
+  std::size_t entries = 0;
+  const Run chosen_run = measure([&] { entries += fidelity_map(chosen).size(); });
+  const Run random_run = measure([&] { entries += fidelity_map(random).size(); });
+  const double ratio = chosen_run.seconds / random_run.seconds;
+  const bool met = ratio <= 3 && entries > 0;
+  std::printf(
+      "\nfidelity map of %u names: chosen to collide %.3fms, random %.3fms, ratio %.2f "
+      "(target at most 3): %s\n",
+      kNames, chosen_run.seconds * 1e3, random_run.seconds * 1e3, ratio, met ? "met" : "MISSED");
+  return met;
 }
 
 double mib(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
@@ -183,6 +221,7 @@ int run() {
       "targets (at 14 qubits at least 1000 times faster than dense; at 20 to 24 within 3 times "
       "the bound): %s\n",
       met ? "met" : "MISSED");
+  met = fidelity_map_resists_chosen_names() && met;
   return met ? 0 : 1;
 }
 

@@ -126,14 +126,14 @@ RandomCase random_case(std::size_t n, std::mt19937_64& rng) {
       case 0:
         break;  // not in the map
       case 1:
-        c.fidelities[numbers[i]] = {0.5, 0.5};
+        c.fidelities.insert_or_assign(numbers[i], {0.5, 0.5});
         break;
       default:
-        c.fidelities[numbers[i]] = {fidelity(rng), fidelity(rng)};
+        c.fidelities.insert_or_assign(numbers[i], {fidelity(rng), fidelity(rng)});
     }
   }
   // A few unmeasured qubits in the map change nothing.
-  c.fidelities[numbers[63]] = {0.7, 0.6};
+  c.fidelities.insert_or_assign(numbers[63], {0.7, 0.6});
 
   // Shots around a few peaks, each bit flipped now and then.
   const std::uint64_t mask = (std::uint64_t{1} << n) - 1;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 
 #include "device_config/readout_calibration.h"
+#include "util/flat_hash_map.h"
 
 namespace vemra::norvale {
 
@@ -17,8 +17,9 @@ struct ReadoutFidelities {
   friend bool operator==(const ReadoutFidelities&, const ReadoutFidelities&) = default;
 };
 
-// Fidelities by qubit number. A qubit missing from the map is read perfectly.
-using ReadoutFidelityMap = std::unordered_map<std::uint32_t, ReadoutFidelities>;
+// Fidelities by qubit number, which a device's calibration names. A qubit
+// missing from the map is read perfectly.
+using ReadoutFidelityMap = FlatHashMap<std::uint32_t, ReadoutFidelities>;
 
 // A qubit's fidelities; perfect when the map does not hold it.
 ReadoutFidelities fidelities_of(const ReadoutFidelityMap& map, std::uint32_t qubit);

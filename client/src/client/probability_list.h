@@ -4,17 +4,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "json/source.h"
 #include "util/result.h"
+#include "util/seeded_hash.h"
 
 namespace vemra::norvale {
 
 // A table from outcome text to probability, as a JSON object holds it: one
-// value per key, numbers only.
-using ProbabilityTable = std::unordered_map<std::string, double>;
+// value per key, numbers only. Its keys are the platform's.
+using ProbabilityTable = SeededStringMap<double>;
 
 // The members of a probability table in the order given, each key with its
 // number, or with nothing when its value is no number. A key given twice is

@@ -27,8 +27,8 @@
 // Member types: std::string, bool, std::int64_t (a JSON integer in range;
 // fractions and exponents fail, 1.0 included), std::uint64_t, double (any
 // number), Value (any JSON value), RawJson (any JSON value, as its text),
-// std::optional, std::vector and std::unordered_map<std::string, T> of these,
-// and declared records.
+// std::optional, std::vector and SeededStringMap<T> (util/seeded_hash.h) of
+// these, and declared records.
 
 #include <array>
 #include <cstddef>
@@ -38,12 +38,12 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "json/source.h"
 #include "json/text_source.h"
 #include "json/tree_source.h"
+#include "util/seeded_hash.h"
 
 namespace vemra::norvale::json {
 
@@ -130,8 +130,7 @@ Result<void, JsonError> read_into(Source& source, const Token& first, std::vecto
 
 // A key given twice keeps its last value.
 template <class T>
-Result<void, JsonError> read_into(Source& source, const Token& first,
-                                  std::unordered_map<std::string, T>& out) {
+Result<void, JsonError> read_into(Source& source, const Token& first, SeededStringMap<T>& out) {
   if (first.kind != Token::Kind::Object) return err(source.invalid_type(first, "a map"));
   out.clear();
   while (true) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "json/sample_records.h"
@@ -324,7 +323,7 @@ constexpr auto json_record(Of<Params>) {
 
 struct Summary {
   std::vector<std::string> qubits;
-  std::unordered_map<std::string, std::vector<std::string>> coupler_map;
+  SeededStringMap<std::vector<std::string>> coupler_map;
   std::optional<double> t1;
 };
 constexpr auto json_record(Of<Summary>) {
@@ -397,7 +396,7 @@ TEST(ReadValue, RefusesBadConfigurationShapes) {
 struct Settings {
   bool flag = false;
   std::uint64_t shots = 0;
-  std::unordered_map<std::string, double> table;
+  SeededStringMap<double> table;
 };
 constexpr auto json_record(Of<Settings>) {
   return record<Settings>("Settings", field<&Settings::flag>("flag"),
@@ -410,7 +409,7 @@ TEST(ReadText, ReadsBooleansUnsignedIntegersAndMaps) {
   ASSERT_TRUE(read.ok()) << read.error().describe();
   EXPECT_TRUE(read->flag);
   EXPECT_EQ(read->shots, UINT64_MAX);
-  EXPECT_EQ(read->table, (std::unordered_map<std::string, double>{{"01", 0.25}, {"11", 1.0}}));
+  EXPECT_EQ(read->table, (SeededStringMap<double>{{"01", 0.25}, {"11", 1.0}}));
 
   const FailureCase cases[] = {
       {R"({"flag":1,"shots":1,"table":{}})", at("invalid type: integer `1`, expected a boolean", 1, 9)},

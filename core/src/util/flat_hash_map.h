@@ -2,15 +2,17 @@
 
 // A hash map of small plain keys and values that are only ever added: open
 // addressing with linear probing in one array, a power of two in size and at
-// most half full. A lookup is one hash and a probe or two, and filling the
-// map takes a few allocations instead of one per entry. Keys are hashed under
-// the process key (seeded_hash.h), so that keys chosen by outside data cannot
+// most half full, so that a lookup is one hash and a probe or two and filling
+// the map takes a few allocations instead of one per entry. Keys are hashed
+// under the process key (seeded_hash.h), so keys chosen by outside data cannot
 // be aimed at one run of slots. It has no iteration, so nothing can depend on
 // the order of its entries.
 
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <functional>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -19,7 +21,7 @@
 
 namespace vemra {
 
-template <class K, class V, class Hash = SeededHash<K>>
+template <class K, class V, class Hash = SeededHash<K>, class Equal = std::equal_to<K>>
   requires std::is_trivially_destructible_v<K> && std::is_trivially_destructible_v<V> &&
            std::copyable<K> && std::copyable<V>
 class FlatHashMap {
@@ -27,6 +29,10 @@ class FlatHashMap {
   FlatHashMap() = default;
   // Room for `count` entries before the table grows.
   explicit FlatHashMap(std::size_t count) { reserve(count); }
+  // The entries given; of a key given twice, the last value.
+  FlatHashMap(std::initializer_list<std::pair<K, V>> entries) : FlatHashMap(entries.size()) {
+    for (const auto& [key, value] : entries) insert_or_assign(key, value);
+  }
 
   void reserve(std::size_t count) {
     std::size_t slots = kMinSlots;
@@ -49,8 +55,7 @@ class FlatHashMap {
     if (2 * (size_ + 1) > slots_.size()) rehash(std::max(kMinSlots, 2 * slots_.size()));
     Slot& slot = slots_[slot_of(key)];
     if (slot.used) return {&slot.value, false};
-    // Field by field: a whole Slot built aside and copied in is read back
-    // before its parts have been written.
+    // Member by member, not as a Slot made aside (see device_config_bench.cc).
     slot.key = key;
     slot.value = value;
     slot.used = true;
@@ -58,8 +63,25 @@ class FlatHashMap {
     return {&slot.value, true};
   }
 
+  // Stores `value` under `key`, replacing an earlier value.
+  void insert_or_assign(const K& key, const V& value) {
+    const auto [stored, added] = try_emplace(key, value);
+    if (!added) *stored = value;
+  }
+
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
+
+  // The same keys, each with an equal value.
+  friend bool operator==(const FlatHashMap& a, const FlatHashMap& b) {
+    if (a.size_ != b.size_) return false;
+    for (const Slot& slot : a.slots_) {
+      if (!slot.used) continue;
+      const V* other = b.find(slot.key);
+      if (other == nullptr || !(*other == slot.value)) return false;
+    }
+    return true;
+  }
 
  private:
   struct Slot {
@@ -74,7 +96,7 @@ class FlatHashMap {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = Hash{}(key) & mask;; i = (i + 1) & mask) {
       const Slot& slot = slots_[i];
-      if (!slot.used || slot.key == key) return i;
+      if (!slot.used || Equal{}(slot.key, key)) return i;
     }
   }
 

@@ -3,12 +3,21 @@
 // Hashing for maps whose iteration order is not part of any interface: each
 // process draws its own random key once, so no caller can come to rely on an
 // order, and keys chosen by outside data cannot be aimed at one bucket.
+//
+// The policy: every table keyed by what comes from outside the process (a
+// reply, a document, a file) hashes under the process key. FlatHashMap and
+// DenseHashMap do so by default; a std::unordered_map is given SeededHash, as
+// SeededStringMap does for text keys, unless its key's own hash is keyed, as
+// BitString's is. With an unseeded hash a sender could choose keys that all
+// land in one bucket and make every insertion walk all the earlier ones.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace vemra {
@@ -92,5 +101,12 @@ struct SeededHash<std::string_view> {
     return w;
   }
 };
+
+template <>
+struct SeededHash<std::string> : SeededHash<std::string_view> {};
+
+// A map from text to V under the seeded hash.
+template <class V>
+using SeededStringMap = std::unordered_map<std::string, V, SeededHash<std::string>>;
 
 }  // namespace vemra

@@ -46,7 +46,8 @@ class BitString {
   std::span<const std::uint64_t> words() const { return {words_.data(), words_.size()}; }
 
   // Agrees with equality: covers the number of words, then the words in order.
-  // Keyed per process, so no caller can rely on the order of a hashed map.
+  // Keyed per process (util/seeded_hash.h), so no caller can rely on the
+  // order of a hashed map and outcomes cannot be aimed at one bucket.
   std::size_t hash() const;
 
   friend bool operator==(const BitString& a, const BitString& b) { return a.words_ == b.words_; }
