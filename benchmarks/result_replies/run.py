@@ -17,6 +17,16 @@ The module and the C++ benchmark come from --build (VEMRA_BUILD_DIR, else
 build/). Both sides call a minimal `vemra` of the benchmark's own unless
 --stand-in picks the test stand-in, whose checks of every key in Python
 would outweigh what is measured.
+
+What this benchmark showed, and the places that name it:
+- TextSource::value builds its one result in the caller's place on every
+  path: a token made in a result of its own and copied out cost more than
+  reading it, on every value of a reply.
+- A large Counts map filled in hash order writes all over its bucket array,
+  and its list of entries, which building the probabilities, converting to
+  Python and freeing all walk, comes out scattered as well; filled in bucket
+  order (client/bucket_order.h) the replies of a million shot rows with all
+  outcomes distinct read markedly faster.
 """
 
 import argparse

@@ -9,17 +9,12 @@
 namespace vemra::norvale {
 
 // The order in which to insert n outcomes into `counts`, which has room for
-// them already, so that filling the map walks its bucket array from one end
-// to the other instead of jumping around it: the indices 0 to n - 1 of the
-// outcomes, grouped by the stretch of buckets each falls into. `outcome(i)`
-// gives the i-th outcome as a BitString.
-//
-// The map's list of entries then follows its buckets too, so that a map made
-// from it with as many buckets, like the probabilities, fills and is freed
-// in order as well.
+// them already, so that a large map fills in the order of its buckets (see
+// benchmarks/result_replies/run.py): the indices 0 to n - 1 of the outcomes,
+// grouped, each group in ascending order, by the stretch of buckets each
+// outcome falls into. `outcome(i)` gives the i-th outcome as a BitString.
 template <class OutcomeAt>
 std::vector<std::size_t> bucket_order(const Counts& counts, std::size_t n, OutcomeAt outcome) {
-  // Stretches of 64 buckets: 512 bytes of the bucket array.
   constexpr std::size_t kStretch = 64;
   std::vector<std::uint32_t> stretch_of(n);
   std::vector<std::size_t> next(counts.bucket_count() / kStretch + 2, 0);

@@ -3,6 +3,16 @@
 // With VEMRA_DEVICE_CONFIG_DOCUMENT set, the generated document is also
 // written to that file, so that other readers can be timed on the same bytes
 // (device_config_bench.py does so for Python's json.loads).
+//
+// What this benchmark showed, and the places that name it: a small object
+// copied whole right after its members were written waits for those writes
+// to land before the copy can read them (a store-forwarding stall), on every
+// value of the document. So the JSON reader uses each token where the source
+// wrote it instead of copying it out (json::read_elements, the record
+// reader), makes a text view from its pointer and length instead of copying
+// the token's view, and FlatHashMap fills a slot member by member instead of
+// copying in a slot made aside. Each of these took measurable time off this
+// benchmark's read of the document.
 
 #include <benchmark/benchmark.h>
 

@@ -203,7 +203,6 @@ Result<void, DeviceConfigError> set_coupler_properties(
 Result<Device, DeviceConfigError> apply_device_properties(Device device, const RawConfig& config) {
   if (config.calibration_time)
     device.set_calibration_time(LocalDateTime::parse(*config.calibration_time));
-  if (!config.overview) return device;  // nothing below applies without one
   const Overview& overview = *config.overview;
   set_averages(device, overview);
   VEMRA_TRY_VOID(set_qubit_properties(device, overview, QubitDataTable(config)));

@@ -12,7 +12,8 @@ namespace vemra::norvale {
 // enabled qubit and a CZ capability per enabled coupler. Percentages become
 // fractions. Data for qubits and couplers outside the topology is dropped
 // silently; a gate error rate outside 0 to 100 percent fails the whole build,
-// for a disabled qubit or coupler too.
+// for a disabled qubit or coupler too. `config` has its overview section, as
+// every device is built from one.
 Result<Device, DeviceConfigError> apply_device_properties(Device device, const RawConfig& config);
 
 }  // namespace vemra::norvale

@@ -6,8 +6,7 @@ namespace vemra::norvale::json {
 
 Result<void, JsonError> read_into(Source& source, const Token& first, std::string_view& out) {
   if (first.kind != Token::Kind::String) return err(source.invalid_type(first, "a string"));
-  // Its two words read one by one, as the source has just written them: read
-  // as one they would wait for both writes to finish.
+  // Made from its parts, not copied whole (see device_config_bench.cc).
   out = std::string_view(first.text.data(), first.text.size());
   return {};
 }
@@ -117,7 +116,7 @@ Result<void, JsonError> read_object_form(Source& source, std::span<const Field> 
     // Checked before the value is read, so the failure points at the key.
     if (seen & bit) return err(source.fail(duplicate_field_text(fields[index].names[0])));
     seen |= bit;
-    const auto member = source.value();  // used in place, as read_sequence does
+    const auto member = source.value();  // used in place, as in read_elements
     if (!member.ok()) return err(member.error());
     VEMRA_TRY_VOID(fields[index].read(source, member.value(), out));
   }

@@ -95,8 +95,7 @@ Result<void, JsonError> read_elements(S& source, const Token& first, Element ele
   while (true) {
     VEMRA_TRY(const bool more, source.next_element());
     if (!more) return {};
-    // The token is used where the source wrote it: copying it out whole
-    // right after its parts were written costs more than reading it.
+    // Used where the source wrote it, not copied (see device_config_bench.cc).
     const auto token = source.value();
     if (!token.ok()) return err(token.error());
     VEMRA_TRY_VOID(element(token.value()));
@@ -265,13 +264,6 @@ Result<T, JsonError> from_text(std::string_view text) {
 template <class T>
 Result<T, JsonError> from_value(const Value& value) {
   TreeSource source(value);
-  return read_one<T>(source);
-}
-
-// The same, moving the parts of `value` that T keeps as trees.
-template <class T>
-Result<T, JsonError> from_value(Value&& value) {
-  TreeSource source = TreeSource::consuming(value);
   return read_one<T>(source);
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "json/read.h"
-#include "json/sample_records.h"
+#include "json/testing/sample_records.h"
 
 namespace vemra::norvale::json {
 namespace {
@@ -27,8 +27,8 @@ void BM_ReadQueryReply(benchmark::State& state) {
   for (auto _ : state) {
     auto reply = from_text<sample::Envelope<sample::QueryData>>(text);
     std::size_t finished = 0;
-    for (Value& entry : reply->data->entries) {
-      auto result = from_value<sample::ResultEntry>(std::move(entry));
+    for (const Value& entry : reply->data->entries) {
+      auto result = from_value<sample::ResultEntry>(entry);
       finished += result->result_status.has_value();
     }
     benchmark::DoNotOptimize(finished);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "json/sample_records.h"
+#include "json/testing/sample_records.h"
 
 namespace vemra::norvale::json {
 namespace {
@@ -291,23 +291,19 @@ TEST(ReadValue, RefusesBadEntriesWithoutAPosition) {
   }
 }
 
+TEST(ReadValue, KeepsSubtreesAsTheyAre) {
+  const Value entry = tree(R"({"queryId":"q","resultStatus":[[0,1],[1,0]],"probability":"{}"})");
+  auto read = from_value<ResultEntry>(entry);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read->result_status, entry["resultStatus"]);
+  EXPECT_EQ(read->probability, entry["probability"]);
+}
+
 TEST(ReadValue, TheSameDeclarationReadsTextWithPositions) {
   EXPECT_EQ(failure(from_text<ResultEntry>(R"({"queryId":"a","experimentTaskId":"b"})")),
             at("duplicate field `experimentTaskId`", 1, 33));
   EXPECT_EQ(failure(from_text<ResultEntry>("[]")),
             at("invalid length 1, expected struct RawResult with 4 elements", 1, 2));
-}
-
-TEST(ReadValue, MovingTheTreeGivesTheSameRecord) {
-  const Value entry = tree(R"({"queryId":"q","resultStatus":[[0,1],[1,0]],"probability":"{}"})");
-  auto copied = from_value<ResultEntry>(entry);
-  auto moved = from_value<ResultEntry>(Value(entry));
-  ASSERT_TRUE(copied.ok());
-  ASSERT_TRUE(moved.ok());
-  EXPECT_EQ(moved->task_id, copied->task_id);
-  EXPECT_EQ(moved->result_status, copied->result_status);
-  EXPECT_EQ(moved->probability, copied->probability);
-  EXPECT_EQ(copied->result_status, entry["resultStatus"]);
 }
 
 // Shapes of the device configuration: numbers, lists, maps and optional

@@ -39,8 +39,8 @@ class TextSource final : public Source {
 
   // Inside an entered array: reads the next element when it is one digit
   // written compactly, its comma before it and ',' or ']' right after it, and
-  // gives its value; the fast road through long rows of 0 and 1. For anything
-  // else gives -1 and reads nothing, leaving it to next_element() and value().
+  // gives its value, as shot rows are written. For anything else gives -1
+  // and reads nothing, leaving it to next_element() and value().
   int next_digit();
 
  private:
@@ -59,8 +59,7 @@ class TextSource final : public Source {
 
   // value() for all but a small integer straight ahead.
   void value_in_full(Result<Token, JsonError>& result);
-  // What does not start a number, written into `token` (the caller's, so
-  // that the token is not copied out of a result of its own).
+  // What does not start a number, written into the caller's `token`.
   Result<void, JsonError> other_value(Token& token);
   Result<bool, JsonError> next_element_in_full();
   Result<void, JsonError> skip_container();
@@ -134,8 +133,8 @@ inline bool TextSource::plain_string(Token& token) {
 }
 
 inline Result<Token, JsonError> TextSource::value() {
-  // One result, returned on every path, so that it is built in the caller's
-  // place and a value is written into it without a copy.
+  // One result for every path, built in the caller's place (see
+  // benchmarks/result_replies/run.py).
   Result<Token, JsonError> result{Token{}};
   value_start_ = pos_;  // moved past whitespace and a colon by value_in_full
   if (pending_colon_ || at_end() || !(small_integer(result.value()) || plain_string(result.value())))

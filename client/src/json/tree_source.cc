@@ -75,8 +75,6 @@ Result<void, JsonError> TreeSource::skip_rest(const Token& first) {
 
 Result<Value, JsonError> TreeSource::tree(const Token& first) {
   if (first.kind == Token::Kind::Array || first.kind == Token::Kind::Object) frames_.pop_back();
-  // The source was given a tree that it may consume.
-  if (may_move_) return std::move(*const_cast<Value*>(current_));
   return *current_;
 }
 

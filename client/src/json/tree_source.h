@@ -12,12 +12,6 @@ namespace vemra::norvale::json {
 class TreeSource final : public Source {
  public:
   explicit TreeSource(const Value& root) : next_(&root) {}
-  // Moves subtrees out of `root`, which must outlive the source.
-  static TreeSource consuming(Value& root) {
-    TreeSource source(root);
-    source.may_move_ = true;
-    return source;
-  }
 
   Result<Token, JsonError> value() override;
   Result<bool, JsonError> next_element() override;
@@ -36,7 +30,6 @@ class TreeSource final : public Source {
 
   const Value* next_;              // the value that value() reads next
   const Value* current_ = nullptr; // the value that value() read last
-  bool may_move_ = false;
   std::vector<Frame> frames_;
 };
 
