@@ -305,6 +305,32 @@ TEST(HttpClient, ReplyBodiesEndAtTheSizeLimit) {
   }
 }
 
+// The body arrives in the block its Content-Length announced, and is handed
+// over in the block it was read into.
+TEST(HttpClient, ReplyBodyBlocks) {
+  constexpr std::size_t kLimit = 4096;
+  const std::string body(3000, 'a');
+  const struct {
+    const char* what;
+    std::string reply;
+    std::size_t capacity;
+  } cases[] = {
+      {"Content-Length", http_reply(200, "OK", body), 3000},
+      // Grown past half the limit, so to the limit.
+      {"chunked, with a Content-Length that does not count",
+       http_head(200, "OK", {{"Transfer-Encoding", "chunked"}, {"Content-Length", "3500"}}) +
+           "bb8\r\n" + body + "\r\n0\r\n\r\n",
+       kLimit},
+  };
+  for (const auto& c : cases) {
+    LoopbackServer server([&](const ReceivedRequest&, Peer& peer) { peer.send(c.reply); });
+    auto client = HttpClient::create(Duration::from_secs(10), NetworkEnvironment{}, kLimit).value();
+    const auto sent = client->send(get(server.url("/")));
+    ASSERT_EQ(body_of(sent), body) << c.what;
+    EXPECT_EQ(sent->body->value().capacity(), c.capacity) << c.what;
+  }
+}
+
 TEST(HttpClient, DeclinedBodyIsNeverWaitedFor) {
   LoopbackServer server([](const ReceivedRequest&, Peer& peer) {
     peer.send(http_head(503, "Service Unavailable",

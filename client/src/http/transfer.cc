@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "http/body_buffer.h"
+
 namespace vemra::norvale::http {
 namespace {
 
@@ -45,15 +47,14 @@ enum class Phase { Head, Body };
 struct RunState {
   const HeadDecision* after_head = nullptr;
   Duration body_limit;
-  std::size_t max_body_bytes = 0;
+  BodyBuffer body;
   Phase phase = Phase::Head;
   Clock::time_point body_deadline = Clock::time_point::max();
   bool stopped = false;  // the decision declined the body
   bool failed = false;   // a callback could not go on (out of memory)
   bool too_large = false;  // the body went past max_body_bytes
   long status = 0;
-  Headers headers;
-  std::string body;
+  Headers headers{};
 };
 
 std::string_view trim(std::string_view text) {
@@ -94,6 +95,8 @@ bool take_header_line(RunState& s, std::string_view line) {
     }
     s.phase = Phase::Body;
     s.body_deadline = deadline_after(Clock::now(), s.body_limit);
+    // Room for the whole body at once when the head says how long it is.
+    if (const auto length = announced_body_length(s.headers)) s.body.reserve(*length);
     return true;
   }
   if (line.front() == ' ' || line.front() == '\t') {  // a folded continuation line
@@ -125,18 +128,17 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto& s = *static_cast<RunState*>(user);
   const size_t length = size * count;
-  // Stop before the limit is passed: nothing beyond it is ever held.
-  if (length > s.max_body_bytes - s.body.size()) {
-    s.too_large = true;
-    return 0;
+  switch (s.body.append(std::string_view(data, length))) {
+    case BodyBuffer::Append::Done:
+      return length;
+    case BodyBuffer::Append::PastLimit:
+      s.too_large = true;
+      return 0;
+    case BodyBuffer::Append::NoMemory:
+      s.failed = true;
+      return 0;
   }
-  try {
-    s.body.append(data, length);
-    return length;
-  } catch (...) {
-    s.failed = true;
-    return 0;
-  }
+  return 0;
 }
 
 template <class T>
@@ -250,10 +252,9 @@ Reply Transfer::run(const Exchange& exchange, Clock::time_point head_deadline, D
                     const HeadDecision& after_head) {
   CURL* easy = handles_->easy;
   CURLM* multi = handles_->multi;
-  RunState state;
-  state.after_head = &after_head;
-  state.body_limit = body_limit;
-  state.max_body_bytes = exchange.max_body_bytes;
+  RunState state{.after_head = &after_head,
+                 .body_limit = body_limit,
+                 .body = BodyBuffer(exchange.max_body_bytes)};
   Reply reply;
 
   bool lines_ok = false;
@@ -312,7 +313,7 @@ Reply Transfer::run(const Exchange& exchange, Clock::time_point head_deadline, D
   if (reply.end != Reply::End::NoHead) {
     reply.status = state.status;
     reply.headers = std::move(state.headers);
-    if (reply.end == Reply::End::BodyRead) reply.body = std::move(state.body);
+    if (reply.end == Reply::End::BodyRead) reply.body = std::move(state.body).take();
   }
   return reply;
 }
