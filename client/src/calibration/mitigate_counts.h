@@ -25,6 +25,9 @@ namespace vemra::norvale {
 //
 // Expects every key to be written with width n; a key with bits beyond the
 // width adds to the outcome it writes as.
+//
+// The product with the full 2^n x 2^n inverse sums in another order, so a
+// count that lands within rounding noise of a half may round the other way.
 Result<Counts, MitigationError> mitigate_counts(
     const Counts& counts, std::span<const Qubit> qubits, std::uint64_t shots,
     const ReadoutFidelityMap& fidelities,

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ TEST(MitigateCounts, WorkedExamples) {
     TextCounts counts;
     std::uint64_t shots;
     TextCounts expected;
+    // What the dense product gives where it rounds a tie the other way.
+    std::optional<TextCounts> dense = std::nullopt;
   };
   const Case cases[] = {
       {"one qubit",
@@ -93,6 +96,14 @@ TEST(MitigateCounts, WorkedExamples) {
        100,
        {{"1", 100}}},
       {"counts saturate", qubits_of({0}), {}, {{"1", 1}}, kMaxCount, {{"1", kMaxCount}}},
+      // "01" is 2.5 shots exactly; floating-point noise picks the side.
+      {"a tie within rounding noise",
+       qubits_of({0, 1}),
+       {{0, {0.53, 0.91}}, {1, {0.94, 0.70}}},
+       {{"00", 1}, {"01", 7}, {"10", 6}, {"11", 6}},
+       8,
+       {{"01", 3}, {"10", 5}},
+       TextCounts{{"01", 2}, {"10", 5}}},
   };
   for (const Case& c : cases) {
     const Counts counts = counts_of(c.counts);
@@ -101,7 +112,7 @@ TEST(MitigateCounts, WorkedExamples) {
     EXPECT_EQ(texts_of(mitigated.value(), c.qubits.size()), c.expected) << c.what;
     EXPECT_EQ(texts_of(testing::dense_mitigate_counts(counts, c.qubits, c.shots, c.fidelities),
                        c.qubits.size()),
-              c.expected)
+              c.dense.value_or(c.expected))
         << c.what << " (dense)";
   }
 }

@@ -52,7 +52,7 @@ struct RunState {
   Clock::time_point body_deadline = Clock::time_point::max();
   bool stopped = false;  // the decision declined the body
   bool failed = false;   // a callback could not go on (out of memory)
-  bool too_large = false;  // the body went past max_body_bytes
+  bool too_large = false;  // the body went past its limit
   long status = 0;
   Headers headers{};
 };
