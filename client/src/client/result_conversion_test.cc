@@ -7,6 +7,7 @@
 #include "client/probability_list.h"
 #include "client/shot_rows.h"
 #include "json/read.h"
+#include "json/text_source.h"
 
 namespace vemra::norvale {
 namespace {
@@ -100,6 +101,52 @@ TEST(CountsFromResultStatus, CountsManyDistinctOutcomes) {
   ASSERT_TRUE(read);
   ASSERT_EQ(read->counts.size(), 1024u);
   for (const auto& [bits, n] : read->counts) EXPECT_EQ(n, 3u) << bits.to_text(10);
+}
+
+// Rows that are no shots, many and mostly short, after a wide qubit row: a
+// row of another length may set bits anywhere, and none of them may be left
+// in the next shot. Read from a tree and, as a reply is, from text.
+TEST(CountsFromResultStatus, RowsOfOtherLengthsLeaveNothingInTheNextShot) {
+  constexpr std::size_t width = 20'000;
+  std::string qubits, shot, too_long;
+  for (std::size_t q = 0; q < width; ++q) {
+    qubits += (q ? "," : "") + std::to_string(q);
+    shot += q + 1 < width ? "0," : "1";
+    too_long += "1,";
+  }
+  std::string rows = "[[" + qubits + "]";
+  std::size_t shots = 0;
+  for (std::size_t row = 0; row < width; ++row) {
+    if (row % 5'000 == 0) {
+      if (row % 10'000 == 0) rows += ",[" + too_long + "1]";
+      rows += ",[" + shot + "]";
+      ++shots;
+    }
+    if (row % 10 != 9) {
+      rows += ",[]";
+      continue;
+    }
+    // Ones that reach into the first few words.
+    rows += ",[1";
+    for (std::size_t i = row % 200; i > 0; --i) rows += ",1";
+    rows += "]";
+  }
+  rows += "]";
+
+  std::vector<std::uint64_t> last_qubit((width + 63) / 64);
+  last_qubit.back() = std::uint64_t{1} << (width - 1) % 64;
+  json::TextSource text_source(rows);
+  auto first = text_source.value();
+  ASSERT_TRUE(first.ok());
+  auto from_text = read_shot_counts(text_source, first.value());
+  ASSERT_TRUE(from_text.ok());
+  for (const auto& read : {counts_from_result_status(tree(rows)), from_text.value()}) {
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->qubits.size(), width);
+    ASSERT_EQ(read->counts.size(), 1u);
+    EXPECT_TRUE(read->counts.begin()->first == BitString(last_qubit));
+    EXPECT_EQ(read->counts.begin()->second, shots);
+  }
 }
 
 TEST(ProbabilitiesFromValue, TakesObjectsAndJsonText) {

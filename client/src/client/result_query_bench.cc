@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -12,7 +13,11 @@
 // Reads the reply in the file that VEMRA_BENCH_REPLY names, as
 // benchmarks/result_replies/run.py sets it: once with the pull reader alone,
 // every value pulled and none kept, and once decoded as a result-query reply,
-// the shot rows counted. Without the variable nothing is registered.
+// the shot rows counted. Without the variable those two are not registered.
+//
+// Always registered: a reply with a wide qubit row and as many empty rows, at
+// two sizes, one four times the other. Each row costs its own length, so the
+// time per byte is the same at both.
 
 namespace vemra::norvale {
 namespace {
@@ -49,6 +54,24 @@ void BM_DecodeReply(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["peak_kib"] = peak_kib();
 }
+
+// A reply whose qubit row names `n` qubits, all 0, followed by `n` empty
+// rows and one shot: 7n bytes.
+std::string wide_reply(std::size_t n) {
+  std::string zeros;
+  zeros.reserve(2 * n);
+  for (std::size_t q = 0; q < n; ++q) zeros += q ? ",0" : "0";
+  std::string text = R"({"code":0,"data":{"experimentResultModelList":[{"resultStatus":[[)";
+  text.reserve(text.size() + 7 * n + 16);
+  text += zeros + "]";
+  for (std::size_t row = 0; row < n; ++row) text += ",[]";
+  return text + ",[" + zeros + "]]}]}}";
+}
+
+void BM_DecodeWideReply(benchmark::State& state) {
+  BM_DecodeReply(state, wide_reply(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_DecodeWideReply)->Arg(1'500'000)->Arg(6'000'000)->Unit(benchmark::kMillisecond);
 
 const bool registered = [] {
   if (std::getenv("VEMRA_BENCH_REPLY") == nullptr) return false;

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "client/api_response.h"
 #include "client/norvale_client.h"
 #include "client/result_conversion.h"
 #include "client/testing/scripted_task.h"
@@ -150,6 +151,44 @@ TEST_F(ReadingTest, CountsShotRowsAsTheyAreRead) {
        "61.62.63.64.65.:{1" + std::string(64, '0') + "1=2,}"},
   };
   for (const ReadingCase& c : cases) expect_results(c);
+}
+
+// A wide qubit row followed by many rows that are not shots: each row must
+// cost its own length, not the qubit row's width, or a reply of tens of
+// megabytes takes minutes. The one row of full width is the one shot.
+TEST(ReadingAWideReply, EachRowCostsItsOwnLength) {
+#ifdef __OPTIMIZE__
+  constexpr std::size_t width = 8'000'000, empty_rows = 6'000'000;
+#else
+  // Unoptimised, as the sanitised build is, every element costs tens of times
+  // more, and so would every row at the qubit row's width.
+  constexpr std::size_t width = 1'500'000, empty_rows = 1'000'000;
+#endif
+  std::string zeros;
+  zeros.reserve(2 * width);
+  for (std::size_t q = 0; q < width; ++q) zeros += q ? ",0" : "0";
+  std::string shot = zeros;
+  for (const std::size_t q : {std::size_t{0}, std::size_t{64}, width - 1}) shot[2 * q] = '1';
+  std::string reply = R"({"code":0,"data":{"experimentResultModelList":[{"resultStatus":[[)";
+  reply.reserve(reply.size() + 3 * empty_rows + 4 * width + 64);
+  reply += zeros + "]";
+  for (std::size_t row = 0; row < empty_rows; ++row) reply += ",[]";
+  reply += ",[" + shot + "]]}]}}";
+
+  auto read = json::from_text<ApiResponse<QueryResponseData>>(reply);
+  ASSERT_TRUE(read.ok()) << read.error().describe();
+  ASSERT_TRUE(read.value().data);
+  const std::vector<RawResult>& entries = read.value().data->experiment_result_model_list.entries;
+  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_TRUE(entries[0].shot_counts);
+  const ShotCounts& counts = *entries[0].shot_counts;
+  EXPECT_EQ(counts.qubits.size(), width);
+  std::vector<std::uint64_t> ones((width + 63) / 64);
+  ones[0] = ones[1] = 1;
+  ones.back() = std::uint64_t{1} << (width - 1) % 64;
+  ASSERT_EQ(counts.counts.size(), 1u);
+  EXPECT_TRUE(counts.counts.begin()->first == BitString(ones));
+  EXPECT_EQ(counts.counts.begin()->second, 1u);
 }
 
 TEST_F(ReadingTest, ReadsEachEntryAsAnObjectReadWholeWould) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 #include "client/row_tally.h"
@@ -36,16 +37,39 @@ Result<std::vector<Qubit>, JsonError> read_qubit_row(S& source) {
   }
 }
 
-// Reads the rest of one shot row into `words`; whether it has exactly
-// words' width in elements.
+// The bits of one shot row. Clearing it for the next row clears only what
+// the last row set, so that a row costs its own length and not the qubit
+// row's width: rows that are not shots may be many and short.
+class ShotBits {
+ public:
+  explicit ShotBits(std::size_t width) : words_((width + 63) / 64) {}
+
+  std::span<const std::uint64_t> words() const { return words_; }
+  // Between two clears, bits are set in increasing order.
+  void set(std::size_t bit) {
+    words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    written_ = bit / 64 + 1;
+  }
+  void clear() {
+    std::fill_n(words_.begin(), written_, 0);
+    written_ = 0;
+  }
+
+ private:
+  std::vector<std::uint64_t> words_;
+  std::size_t written_ = 0;  // the words from this one on are all 0
+};
+
+// Reads the rest of one shot row into `bits`; whether it has exactly `width`
+// elements.
 template <class S>
-Result<bool, JsonError> read_shot(S& source, std::size_t width, std::vector<std::uint64_t>& words) {
-  std::fill(words.begin(), words.end(), 0);
+Result<bool, JsonError> read_shot(S& source, std::size_t width, ShotBits& bits) {
+  bits.clear();
   std::size_t i = 0;
   while (true) {
     if constexpr (std::is_same_v<S, json::TextSource>) {
       if (const int digit = source.next_digit(); digit >= 0) {
-        if (i < width && digit == 1) words[i / 64] |= std::uint64_t{1} << (i % 64);
+        if (i < width && digit == 1) bits.set(i);
         ++i;
         continue;
       }
@@ -54,7 +78,7 @@ Result<bool, JsonError> read_shot(S& source, std::size_t width, std::vector<std:
     if (!more) return i == width;
     // Taken by reference: the token is not copied for every element.
     VEMRA_TRY(const Token& element, source.value());
-    if (i < width && is_integer_one(element)) words[i / 64] |= std::uint64_t{1} << (i % 64);
+    if (i < width && is_integer_one(element)) bits.set(i);
     VEMRA_TRY_VOID(source.skip_rest(element));
     ++i;
   }
@@ -85,8 +109,8 @@ Result<std::optional<ShotCounts>, JsonError> read_shot_counts(S& source, const T
     VEMRA_TRY_VOID(source.skip_rest(first));
     return nothing;
   }
-  std::vector<std::uint64_t> words((width + 63) / 64);
-  RowTally tally(words.size());
+  ShotBits bits(width);
+  RowTally tally(bits.words().size());
   while (true) {
     VEMRA_TRY(const bool more, source.next_element());
     if (!more) break;
@@ -95,8 +119,8 @@ Result<std::optional<ShotCounts>, JsonError> read_shot_counts(S& source, const T
       VEMRA_TRY_VOID(source.skip_rest(row));
       continue;
     }
-    VEMRA_TRY(const bool whole, read_shot(source, width, words));
-    if (whole) tally.add(words);
+    VEMRA_TRY(const bool whole, read_shot(source, width, bits));
+    if (whole) tally.add(bits.words());
   }
   if (tally.empty()) return nothing;
   out.counts = tally.take_counts();
