@@ -8,6 +8,8 @@
 
 #include "client/api_response.h"
 #include "client/result_query.h"
+#include "client/testing/wide_reply.h"
+#include "http/testing/peak_memory.h"
 #include "json/text_source.h"
 
 // Reads the reply in the file that VEMRA_BENCH_REPLY names, as
@@ -22,14 +24,6 @@
 namespace vemra::norvale {
 namespace {
 
-// The high-water mark of this process's resident memory, in KiB.
-double peak_kib() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
-  return 0;
-}
-
 std::string reply_text() {
   std::ifstream in(std::getenv("VEMRA_BENCH_REPLY"), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -42,7 +36,7 @@ void BM_PullReader(benchmark::State& state, const std::string& text) {
     if (!read.ok() || !source.finish().ok()) state.SkipWithError("the reply is not JSON");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  state.counters["peak_kib"] = peak_kib();
+  state.counters["peak_kib"] = testing::peak_resident_kib();
 }
 
 void BM_DecodeReply(benchmark::State& state, const std::string& text) {
@@ -52,24 +46,13 @@ void BM_DecodeReply(benchmark::State& state, const std::string& text) {
     benchmark::DoNotOptimize(reply);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-  state.counters["peak_kib"] = peak_kib();
+  state.counters["peak_kib"] = testing::peak_resident_kib();
 }
 
-// A reply whose qubit row names `n` qubits, all 0, followed by `n` empty
-// rows and one shot: 7n bytes.
-std::string wide_reply(std::size_t n) {
-  std::string zeros;
-  zeros.reserve(2 * n);
-  for (std::size_t q = 0; q < n; ++q) zeros += q ? ",0" : "0";
-  std::string text = R"({"code":0,"data":{"experimentResultModelList":[{"resultStatus":[[)";
-  text.reserve(text.size() + 7 * n + 16);
-  text += zeros + "]";
-  for (std::size_t row = 0; row < n; ++row) text += ",[]";
-  return text + ",[" + zeros + "]]}]}}";
-}
-
+// n qubits, n empty rows and one shot: 7n bytes.
 void BM_DecodeWideReply(benchmark::State& state) {
-  BM_DecodeReply(state, wide_reply(static_cast<std::size_t>(state.range(0))));
+  const auto n = static_cast<std::size_t>(state.range(0));
+  BM_DecodeReply(state, testing::wide_reply(n, n));
 }
 BENCHMARK(BM_DecodeWideReply)->Arg(1'500'000)->Arg(6'000'000)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include "client/norvale_client.h"
 #include "client/result_conversion.h"
 #include "client/testing/scripted_task.h"
+#include "client/testing/wide_reply.h"
 
 namespace vemra::norvale {
 namespace {
@@ -164,17 +165,7 @@ TEST(ReadingAWideReply, EachRowCostsItsOwnLength) {
   // more, and so would every row at the qubit row's width.
   constexpr std::size_t width = 1'500'000, empty_rows = 1'000'000;
 #endif
-  std::string zeros;
-  zeros.reserve(2 * width);
-  for (std::size_t q = 0; q < width; ++q) zeros += q ? ",0" : "0";
-  std::string shot = zeros;
-  for (const std::size_t q : {std::size_t{0}, std::size_t{64}, width - 1}) shot[2 * q] = '1';
-  std::string reply = R"({"code":0,"data":{"experimentResultModelList":[{"resultStatus":[[)";
-  reply.reserve(reply.size() + 3 * empty_rows + 4 * width + 64);
-  reply += zeros + "]";
-  for (std::size_t row = 0; row < empty_rows; ++row) reply += ",[]";
-  reply += ",[" + shot + "]]}]}}";
-
+  const std::string reply = testing::wide_reply(width, empty_rows, {0, 64, width - 1});
   auto read = json::from_text<ApiResponse<QueryResponseData>>(reply);
   ASSERT_TRUE(read.ok()) << read.error().describe();
   ASSERT_TRUE(read.value().data);

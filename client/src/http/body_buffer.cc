@@ -48,7 +48,6 @@ BodyBuffer::Append BodyBuffer::append(std::string_view bytes) {
 
 void BodyBuffer::reserve(std::size_t total) {
   if (!bytes_.empty() || total > limit_ || total <= bytes_.capacity()) return;
-  std::string().swap(bytes_);  // the empty block goes before the new one comes
   regrow(total);
 }
 

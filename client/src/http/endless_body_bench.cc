@@ -8,22 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 
 #include "http/http_client.h"
 #include "http/testing/loopback_server.h"
+#include "http/testing/peak_memory.h"
 
 namespace vemra::norvale::http {
 namespace {
-
-// The high-water mark of this process's resident memory, in MB.
-double peak_resident_mb() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024 / 1e6;
-  return 0;
-}
 
 // Chunks of 1 MiB until the client goes away.
 void send_until_refused(const loopback::ReceivedRequest&, loopback::Peer& peer) {
@@ -42,7 +34,7 @@ void BM_EndlessBody(benchmark::State& state) {
     if (!sent.ok() || !sent->body || sent->body->ok() || sent->body->error() != HttpError::body())
       state.SkipWithError("the endless body did not end with the body error");
   }
-  state.counters["peak_MB"] = peak_resident_mb();
+  state.counters["peak_MB"] = testing::peak_resident_kib() * 1024 / 1e6;
   state.counters["limit_MB"] = static_cast<double>(kMaxReplyBodyBytes) / 1e6;
 }
 BENCHMARK(BM_EndlessBody)->Iterations(1)->Unit(benchmark::kMillisecond);
